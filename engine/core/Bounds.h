@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+namespace Engine {
+
+// Axis-aligned box by centre and extents.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+    Bounds() = default;
+    Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(Vector3 mn, Vector3 mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.min());
+        Encapsulate(b.max());
+    }
+    void Expand(float amount) { extents += Vector3(amount, amount, amount) * 0.5f; }
+    bool Contains(Vector3 p) const {
+        Vector3 a = min(), b = max();
+        return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        Vector3 a = min(), b = max(), c = o.min(), d = o.max();
+        return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
+    }
+    Vector3 ClosestPoint(Vector3 p) const { return Vector3::Min(Vector3::Max(p, min()), max()); }
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Rect() = default;
+    Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 size() const { return {width, height}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
+    bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
+};
+
+}  // namespace Engine

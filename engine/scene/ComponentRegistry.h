@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldTraits.h"
+#include "engine/scene/LoadContext.h"
+
+namespace Engine {
+
+using FieldBinder = std::function<void(Component&, const nlohmann::json&, LoadContext&)>;
+
+// The fields of one registered component type that scene files may set.
+template <class T>
+class TypeBinding {
+public:
+    explicit TypeBinding(std::map<std::string, FieldBinder>& fields) : _fields(fields) {}
+
+    // A data member read through its FieldTraits (members of base classes too).
+    template <class M, class C>
+    TypeBinding& Field(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "member of another class");
+        _fields[name] = [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+            FieldTraits<M>::Read(v, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A field read by custom code.
+    TypeBinding& Field(const std::string& name, std::function<void(T&, const nlohmann::json&, LoadContext&)> read) {
+        _fields[name] = [read](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+            read(static_cast<T&>(c), v, ctx);
+        };
+        return *this;
+    }
+
+private:
+    std::map<std::string, FieldBinder>& _fields;
+};
+
+// Names, factories and field bindings of the component types scene files can use. Registration is
+// explicit (app and test fixtures). A type with `static void RegisterFields(TypeBinding<T>&)` binds its
+// fields there; `static constexpr int ExecutionOrder` makes its Awake run before (negative) or after
+// other components of a file.
+class ComponentRegistry {
+public:
+    struct Entry {
+        std::string name;
+        std::function<std::unique_ptr<Component>()> create;
+        std::map<std::string, FieldBinder> fields;
+        int executionOrder = 0;
+    };
+
+    template <class T>
+    TypeBinding<T> Register(const std::string& name) {
+        static_assert(std::is_base_of_v<Component, T>, "components only");
+        Entry& e = _entries[name];
+        e.name = name;
+        e.create = [] { return std::unique_ptr<Component>(new T()); };
+        e.fields.clear();
+        if constexpr (requires { T::ExecutionOrder; }) e.executionOrder = T::ExecutionOrder;
+        TypeBinding<T> binding(e.fields);
+        if constexpr (requires(TypeBinding<T>& b) { T::RegisterFields(b); }) T::RegisterFields(binding);
+        return binding;
+    }
+
+    const Entry* Find(const std::string& name) const {
+        auto it = _entries.find(name);
+        return it == _entries.end() ? nullptr : &it->second;
+    }
+    bool Has(const std::string& name) const { return _entries.count(name) != 0; }
+    size_t size() const { return _entries.size(); }
+
+private:
+    std::map<std::string, Entry> _entries;
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#include "engine/scene/JsonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/LoadContext.h"
+
+namespace Engine {
+
+nlohmann::json ReadJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(path + ": not valid JSON: " + e.what());
+    }
+}
+
+}  // namespace Engine
