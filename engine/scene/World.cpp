@@ -34,6 +34,8 @@ World::~World() {
     _pendingStart.clear();
     _roots.clear();
     _objects.clear();
+    // Services go last, newest first, while the hook table still exists.
+    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
     if (currentWorld == this) currentWorld = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,13 @@ public:
     void SetContentDirectory(const std::string& dir);
     const std::string& contentDirectory() const { return _contentDir; }
 
+    // Per-world state of an engine module (physics world, tween manager...), made on first use as
+    // T(World&); a module installs its frame hooks in its constructor. Freed after every object.
+    template <class T>
+    T& GetOrAddService();
+    template <class T>
+    T* FindService() const;
+
     int AddHook(FrameSlot slot, std::function<void()> hook);
     void RemoveHook(int id);
     void RunHooks(FrameSlot slot);
@@ -126,6 +134,8 @@ private:
     template <class T, class F>
     void Visit(bool includeInactive, F& visit) const;
 
+    std::map<std::type_index, std::shared_ptr<void>> _services;
+    std::vector<std::type_index> _serviceOrder;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::map<int, std::vector<Component*>> _byOrder;
@@ -153,6 +163,23 @@ bool World::Guard(const char* what, F&& call) {
         LogException(what, "unknown exception");
     }
     return false;
+}
+
+template <class T>
+T& World::GetOrAddService() {
+    auto key = std::type_index(typeid(T));
+    auto it = _services.find(key);
+    if (it != _services.end()) return *static_cast<T*>(it->second.get());
+    auto service = std::make_shared<T>(*this);
+    _services[key] = service;
+    _serviceOrder.push_back(key);
+    return *service;
+}
+
+template <class T>
+T* World::FindService() const {
+    auto it = _services.find(std::type_index(typeid(T)));
+    return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
 template <class T, class F>
