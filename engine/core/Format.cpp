@@ -59,7 +59,8 @@ std::string DigitPattern(double value, std::string_view format) {
     size_t intLen = s.find('.');
     if (intLen == std::string::npos) intLen = s.size();
     if (static_cast<int>(intLen) < minInt) s.insert(0, static_cast<size_t>(minInt) - intLen, '0');
-    return negative ? "-" + s : s;
+    if (negative) s.insert(s.begin(), '-');
+    return s;
 }
 
 bool IsDigitPattern(std::string_view f) {
@@ -99,7 +100,8 @@ std::string FormatNumber(int64_t value, std::string_view format) {
         if (d >= 0) {
             std::string digits = std::to_string(value < 0 ? -(value + 1) + 1ull : static_cast<uint64_t>(value));
             if (static_cast<int>(digits.size()) < d) digits.insert(0, static_cast<size_t>(d) - digits.size(), '0');
-            return value < 0 ? "-" + digits : digits;
+            if (value < 0) digits.insert(digits.begin(), '-');
+            return digits;
         }
     }
     if (format.empty()) return std::to_string(value);

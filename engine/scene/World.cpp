@@ -22,8 +22,8 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 
 World::World()
     : _registry(std::make_unique<ComponentRegistry>()),
-      _templates(std::make_unique<TemplateLibrary>(_contentDir)),
-      _assets(std::make_unique<AssetStore>(*this, _contentDir)),
+      _templates(std::make_unique<TemplateLibrary>("content")),
+      _assets(std::make_unique<AssetStore>(*this, "content")),
       _scenes(std::make_unique<SceneManager>(*this)) {
     if (!currentWorld) currentWorld = this;
 }

@@ -1,0 +1,151 @@
+#include "engine/platform/Application.h"
+
+#include "engine/platform/SystemInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+
+ProjectInfo DefaultProject() {
+    ProjectInfo info;
+    info.productName = "Bonehold";
+    info.identifier = "com.bonehold.game";
+    info.version = "0.1.0";
+    info.platform = "Android";
+    info.bootScene = "Boot";
+    return info;
+}
+
+struct AppState {
+    ProjectInfo project = DefaultProject();
+    std::string persistentDataPath;
+    std::string dataPath;
+    std::atomic<bool> quitRequested{false};
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+}  // namespace
+
+Result<ProjectInfo> Application::ParseProject(const std::string& jsonText, const std::string& sourceName) {
+    nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) return Result<ProjectInfo>::Fail(sourceName + ": not valid JSON");
+    if (!doc.is_object()) return Result<ProjectInfo>::Fail(sourceName + ": the top level must be an object");
+    ProjectInfo info;
+    struct Field {
+        const char* name;
+        std::string ProjectInfo::*member;
+        bool required;
+    };
+    const Field fields[] = {
+        {"productName", &ProjectInfo::productName, true},  {"identifier", &ProjectInfo::identifier, true},
+        {"version", &ProjectInfo::version, true},          {"platform", &ProjectInfo::platform, true},
+        {"companyName", &ProjectInfo::companyName, false}, {"bootScene", &ProjectInfo::bootScene, false}};
+    for (const Field& f : fields) {
+        auto it = doc.find(f.name);
+        if (it == doc.end()) {
+            if (f.required) return Result<ProjectInfo>::Fail(sourceName + ": missing \"" + f.name + "\"");
+            continue;
+        }
+        if (!it->is_string())
+            return Result<ProjectInfo>::Fail(sourceName + ": \"" + f.name + "\" must be a string");
+        info.*f.member = it->get<std::string>();
+        if (f.required && (info.*f.member).empty())
+            return Result<ProjectInfo>::Fail(sourceName + ": \"" + f.name + "\" must not be empty");
+    }
+    return Result<ProjectInfo>::Ok(std::move(info));
+}
+
+Result<Unit> Application::LoadProject(const std::string& contentDir) {
+    std::filesystem::path file = std::filesystem::path(contentDir) / "project.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(file.string() + ": cannot open the project file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto info = ParseProject(text.str(), file.string());
+    if (!info) return Fail(info.error());
+    AppState& s = State();
+    s.project = std::move(*info);
+    s.dataPath = contentDir;
+    return Ok();
+}
+
+void Application::SetProject(const ProjectInfo& info) {
+    State().project = info;
+}
+const ProjectInfo& Application::project() {
+    return State().project;
+}
+const std::string& Application::productName() {
+    return State().project.productName;
+}
+const std::string& Application::identifier() {
+    return State().project.identifier;
+}
+const std::string& Application::version() {
+    return State().project.version;
+}
+const std::string& Application::companyName() {
+    return State().project.companyName;
+}
+const std::string& Application::platform() {
+    return State().project.platform;
+}
+
+const std::string& Application::persistentDataPath() {
+    return State().persistentDataPath;
+}
+void Application::SetPersistentDataPath(const std::string& path) {
+    State().persistentDataPath = path;
+}
+
+std::string Application::DefaultPersistentDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return (std::filesystem::path(xdg) / "bonehold").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / "bonehold").string();
+    return (std::filesystem::current_path() / "bonehold-data").string();
+}
+
+const std::string& Application::dataPath() {
+    return State().dataPath;
+}
+void Application::SetDataPath(const std::string& path) {
+    State().dataPath = path;
+}
+
+SystemLanguage Application::systemLanguage() {
+    return SystemInfo::systemLanguage();
+}
+NetworkReachability Application::internetReachability() {
+    return SystemInfo::internetReachability();
+}
+
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
+
+void Application::ResetForTests() {
+    AppState& s = State();
+    s.project = DefaultProject();
+    s.persistentDataPath.clear();
+    s.dataPath.clear();
+    s.quitRequested = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+
+// A resource type with an amount: what buildings ask for and what loot and packs give.
+struct Resource {
+    enum class Type : int {
+        Unset = 0,
+        Bone = 1,
+        Gold = 2,
+        Wood = 3,
+        Stone = 4,
+        Pumpkin = 5,
+        Mushroom = 6,
+        Flames = 7,
+        Roast = 8,
+        Chicken = 100,
+        Pig = 101,
+        Sheep = 102
+    };
+
+    Type type = Type::Unset;
+    int amount = 0;
+};
