@@ -39,9 +39,25 @@ public:
         return *this;
     }
 
+    // The same field table seen as a base class's binding, so a derived type can add its base's fields.
+    template <class B>
+    TypeBinding<B> As() {
+        static_assert(std::is_base_of_v<B, T>, "not a base class");
+        return TypeBinding<B>(_fields);
+    }
+
 private:
     std::map<std::string, FieldBinder>& _fields;
 };
+
+namespace detail {
+template <class F>
+struct BindingOf;
+template <class B>
+struct BindingOf<void (*)(TypeBinding<B>&)> {
+    using type = B;
+};
+}  // namespace detail
 
 // Names, factories and field bindings of the component types scene files can use. Registration is
 // explicit (app and test fixtures). A type with `static void RegisterFields(TypeBinding<T>&)` binds its
@@ -64,9 +80,14 @@ public:
         e.create = [] { return std::unique_ptr<Component>(new T()); };
         e.fields.clear();
         if constexpr (requires { T::ExecutionOrder; }) e.executionOrder = T::ExecutionOrder;
-        TypeBinding<T> binding(e.fields);
-        if constexpr (requires(TypeBinding<T>& b) { T::RegisterFields(b); }) T::RegisterFields(binding);
-        return binding;
+        if constexpr (requires { &T::RegisterFields; }) {
+            // An inherited RegisterFields binds the base's fields on this type.
+            using Bound = typename detail::BindingOf<decltype(&T::RegisterFields)>::type;
+            static_assert(std::is_base_of_v<Bound, T>, "RegisterFields binds another type");
+            TypeBinding<Bound> bound(e.fields);
+            T::RegisterFields(bound);
+        }
+        return TypeBinding<T>(e.fields);
     }
 
     const Entry* Find(const std::string& name) const {

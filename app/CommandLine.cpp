@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: bonehold [options]\n"
+           "  --headless          no window (the default: there is no window backend yet)\n"
+           "  --data-dir DIR      preference store and game files (default $XDG_DATA_HOME/bonehold)\n"
+           "  --content DIR       the content pack (default: the source tree's content/)\n"
+           "  --device FILE       device profile (default <content>/device.json)\n"
+           "  --seconds S         stop after S seconds of frame time\n"
+           "  --frames N          stop after N frames\n"
+           "  --frame-rate HZ     headless frame rate (default 60)\n"
+           "  --input FILE        play scripted input (JSON lines)\n"
+           "  --seed N            seed of the engine's random source\n"
+           "  --clock UNIX        the device's wall clock at start, in Unix seconds\n"
+           "  --log-level L       trace, debug, info, warning or error\n"
+           "  --help              this text\n";
+}
+
+Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
+    using R = Engine::Result<CommandLine>;
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (opt == "--headless") {
+            cl.headless = true;
+        } else if (opt == "--help" || opt == "-h") {
+            cl.help = true;
+        } else if (opt == "--data-dir" || opt == "--content" || opt == "--device" || opt == "--input") {
+            if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
+            (opt == "--data-dir" ? cl.dataDir : opt == "--content" ? cl.contentDir : opt == "--device" ? cl.deviceFile : cl.inputFile) = v;
+        } else if (opt == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) return R::Fail("--seconds needs a number of seconds >= 0");
+            cl.seconds = s;
+        } else if (opt == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0) return R::Fail("--frames needs a whole number >= 0");
+            cl.frames = n;
+        } else if (opt == "--frame-rate") {
+            double hz = 0;
+            if (!value(v) || !ParseDouble(v, hz) || hz <= 0 || hz > 1000) {
+                return R::Fail("--frame-rate needs a rate above 0 and at most 1000");
+            }
+            cl.frameRate = hz;
+        } else if (opt == "--seed") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+                return R::Fail("--seed needs a whole number from 0 to 4294967295");
+            }
+            cl.seed = static_cast<uint32_t>(n);
+        } else if (opt == "--clock") {
+            double c = 0;
+            if (!value(v) || !ParseDouble(v, c) || c < 0) return R::Fail("--clock needs Unix seconds >= 0");
+            cl.clock = c;
+        } else if (opt == "--log-level") {
+            if (!value(v) || !Engine::Log::ParseLevel(v, cl.logLevel)) {
+                return R::Fail("--log-level needs one of trace, debug, info, warning, error");
+            }
+        } else {
+            return R::Fail("unknown option " + opt);
+        }
+    }
+    return R::Ok(cl);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Result.h"
+
+// What `bonehold` was asked to do.
+struct CommandLine {
+    bool headless = true;
+    bool help = false;
+    std::string dataDir;
+    std::string contentDir;
+    std::string deviceFile;
+    std::string inputFile;
+    std::optional<double> seconds;
+    std::optional<int64_t> frames;
+    double frameRate = 60.0;
+    std::optional<uint32_t> seed;
+    std::optional<double> clock;
+    Engine::LogLevel logLevel = Engine::LogLevel::Info;
+
+    // Fails with a message naming the option for an unknown option, a missing or bad value.
+    static Engine::Result<CommandLine> Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

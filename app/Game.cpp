@@ -1,0 +1,88 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ComponentTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/publisher/HalvaneManager.h"
+
+#ifndef BONEHOLD_DEFAULT_CONTENT_DIR
+#define BONEHOLD_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+int StartFailure(const std::string& message) {
+    std::fprintf(stderr, "bonehold: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    using namespace Engine;
+    Log::SetLevel(options.logLevel);
+
+    std::string contentDir = options.contentDir.empty() ? BONEHOLD_DEFAULT_CONTENT_DIR : options.contentDir;
+    std::string dataDir = options.dataDir.empty() ? Application::DefaultPersistentDataPath() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) return StartFailure("cannot create the data folder " + dataDir + ": " + ec.message());
+
+    Application::SetPersistentDataPath(dataDir);
+    if (auto r = Application::LoadProject(contentDir); !r) return StartFailure(r.error());
+    std::string device = options.deviceFile.empty() ? contentDir + "/device.json" : options.deviceFile;
+    if (auto r = SystemInfo::LoadProfile(device); !r) return StartFailure(r.error());
+
+    uint32_t seed = options.seed ? *options.seed
+                                 : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+    if (options.clock) Time::SetDeviceClockUnix(*options.clock);
+
+    PlayerPrefs::Open(dataDir);
+
+    World world;
+    World::SetCurrent(&world);
+    world.SetContentDirectory(contentDir);
+    RegisterGameTypes(world);
+    Runtime runtime(world);
+    runtime.quitting.Add([] { PlayerPrefs::Save(); });
+
+    HalvaneSpace::HalvaneManager::StartUp();
+
+    std::string boot = Application::project().bootScene.empty() ? "Boot" : Application::project().bootScene;
+    if (auto r = world.scenes().LoadSceneNow(boot); !r) {
+        PlayerPrefs::Close();
+        return StartFailure("cannot start: " + r.error());
+    }
+
+    const float dt = static_cast<float>(1.0 / options.frameRate);
+    int64_t frame = 0;
+    double elapsed = 0.0;
+    for (;;) {
+        if (options.frames && frame >= *options.frames) break;
+        if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
+        if (!options.frames && !options.seconds && frame >= static_cast<int64_t>(options.frameRate * 60)) break;
+        if (Application::IsQuitRequested()) break;
+        runtime.Step(dt);
+        elapsed += dt;
+        ++frame;
+    }
+
+    runtime.Quit();
+    Log::Info("App", "stopped after " + std::to_string(frame) + " frames in scene \"" +
+                         world.scenes().activeSceneName() + "\"");
+    PlayerPrefs::Close();
+    World::SetCurrent(nullptr);
+    return 0;
+}
