@@ -122,4 +122,4 @@ TEST_F(AnimationTest, AnimationEventReachesTheReceiversOnTheAnimatorsObjectWithI
     EXPECT_TRUE(w.log->Contains("\"FootL\" on \"Unit\" has no receiver"));
 }
 
-}  // namespace
+} // namespace

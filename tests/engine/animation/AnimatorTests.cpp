@@ -34,7 +34,8 @@ protected:
     void SetUp() override { Engine::RegisterAnimationComponents(w.registry()); }
 
     Animator* LoadCharacter() {
-        auto roots = w.Load(R"({"objects": [{"id": "hero", "name": "Hero", "children": [{"id": "body", "name": "Body",
+        auto roots =
+            w.Load(R"({"objects": [{"id": "hero", "name": "Hero", "children": [{"id": "body", "name": "Body",
             "components": [{"type": "Animator", "fields": {
                 "states": ["Idle", "Attack", "Combat.Block", "Combat.Parry"],
                 "transitions": {"Hit": "Attack", "Guard": "Combat.Block"}, "speed": 1.5}}]}]}]})");
@@ -126,7 +127,7 @@ TEST_F(AnimatorTest, SubStateMachineHearsItsEntryFromOutsideOnceAndEachStateInsi
     Animator* a = LoadCharacter();
     auto combat = std::make_shared<CountingBehaviour>();
     a->AddBehaviour("Combat", combat);
-    w.Step();  // default state
+    w.Step(); // default state
     a->SetTrigger("Guard");
     w.Step();
     EXPECT_EQ(a->currentState(), "Combat.Block");
@@ -157,7 +158,8 @@ TEST_F(AnimatorTest, StateEnteredFromABehaviourFollowsTheCurrentEntry) {
     a->AddBehaviour("Attack", first);
     a->AddBehaviour("Attack", second);
     a->Play("Attack");
-    EXPECT_EQ(second->seen, (std::vector<std::string>{"Attack"})) << "every behaviour hears the entry it was told";
+    EXPECT_EQ(second->seen, (std::vector<std::string>{"Attack"}))
+        << "every behaviour hears the entry it was told";
     EXPECT_EQ(a->currentState(), "Idle");
     EXPECT_EQ(a->stateHistory(), (std::vector<std::string>{"Attack", "Idle"}));
 }
@@ -178,7 +180,9 @@ TEST_F(AnimatorTest, DisabledAnimatorKeepsItsTriggerUntilEnabledAgain) {
 
 TEST_F(AnimatorTest, AThrowingBehaviourDoesNotStopTheOthers) {
     struct Throwing : Engine::StateMachineBehaviour {
-        void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { throw std::runtime_error("boom"); }
+        void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+            throw std::runtime_error("boom");
+        }
     };
     Animator* a = LoadCharacter();
     auto after = std::make_shared<CountingBehaviour>();
@@ -200,4 +204,4 @@ TEST_F(AnimatorTest, BadFieldValuesAreLoadErrors) {
     }
 }
 
-}  // namespace
+} // namespace

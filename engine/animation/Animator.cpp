@@ -1,0 +1,222 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Engine {
+
+void Animator::RegisterFields(TypeBinding<Animator>& b) {
+    b.Field("states", &Animator::states);
+    b.Field("transitions", &Animator::transitions);
+    b.Field("speed", &Animator::speed);
+}
+
+int Animator::StringToHash(const std::string& name) {
+    // FNV-1a: fixed constants, so ids cached by game code hold across runs.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+Animator::Parameter& Animator::Write(int id, const std::string& name, ParameterType type) {
+    if (!name.empty()) _names[id] = name;
+    auto [it, made] = _parameters.try_emplace(id);
+    if (!made && it->second.type != type) {
+        auto known = _names.find(id);
+        Log::Warning("animation", "animator parameter \"" +
+                                      (known == _names.end() ? std::to_string(id) : known->second) +
+                                      "\" on \"" + gameObject().name + "\" changes its type");
+        it->second = Parameter{};
+    }
+    it->second.type = type;
+    return it->second;
+}
+
+void Animator::Record(AnimatorCall::Kind kind, int id, const std::string& name, float f, int i, bool b) {
+    AnimatorCall call{kind, id, name, f, i, b};
+    if (call.name.empty()) {
+        auto known = _names.find(id);
+        if (known != _names.end()) call.name = known->second;
+    }
+    _history.push_back(std::move(call));
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    int id = StringToHash(name);
+    Write(id, name, ParameterType::Trigger).boolValue = true;
+    Record(AnimatorCall::Kind::SetTrigger, id, name, 0, 0, true);
+}
+void Animator::SetTrigger(int id) {
+    Write(id, "", ParameterType::Trigger).boolValue = true;
+    Record(AnimatorCall::Kind::SetTrigger, id, "", 0, 0, true);
+}
+void Animator::ResetTrigger(const std::string& name) {
+    int id = StringToHash(name);
+    Write(id, name, ParameterType::Trigger).boolValue = false;
+    Record(AnimatorCall::Kind::ResetTrigger, id, name, 0, 0, false);
+}
+void Animator::ResetTrigger(int id) {
+    Write(id, "", ParameterType::Trigger).boolValue = false;
+    Record(AnimatorCall::Kind::ResetTrigger, id, "", 0, 0, false);
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    int id = StringToHash(name);
+    Write(id, name, ParameterType::Bool).boolValue = value;
+    Record(AnimatorCall::Kind::SetBool, id, name, 0, 0, value);
+}
+void Animator::SetBool(int id, bool value) {
+    Write(id, "", ParameterType::Bool).boolValue = value;
+    Record(AnimatorCall::Kind::SetBool, id, "", 0, 0, value);
+}
+void Animator::SetFloat(const std::string& name, float value) {
+    int id = StringToHash(name);
+    Write(id, name, ParameterType::Float).floatValue = value;
+    Record(AnimatorCall::Kind::SetFloat, id, name, value, 0, false);
+}
+void Animator::SetFloat(int id, float value) {
+    Write(id, "", ParameterType::Float).floatValue = value;
+    Record(AnimatorCall::Kind::SetFloat, id, "", value, 0, false);
+}
+void Animator::SetInteger(const std::string& name, int value) {
+    int id = StringToHash(name);
+    Write(id, name, ParameterType::Int).intValue = value;
+    Record(AnimatorCall::Kind::SetInteger, id, name, 0, value, false);
+}
+void Animator::SetInteger(int id, int value) {
+    Write(id, "", ParameterType::Int).intValue = value;
+    Record(AnimatorCall::Kind::SetInteger, id, "", 0, value, false);
+}
+
+float Animator::GetFloat(int id) const {
+    auto it = _parameters.find(id);
+    return it != _parameters.end() && it->second.type == ParameterType::Float ? it->second.floatValue : 0.0f;
+}
+bool Animator::GetBool(int id) const {
+    auto it = _parameters.find(id);
+    if (it == _parameters.end()) return false;
+    return (it->second.type == ParameterType::Bool || it->second.type == ParameterType::Trigger) &&
+           it->second.boolValue;
+}
+int Animator::GetInteger(int id) const {
+    auto it = _parameters.find(id);
+    return it != _parameters.end() && it->second.type == ParameterType::Int ? it->second.intValue : 0;
+}
+
+bool Animator::Play(const std::string& stateName) {
+    if (!states.empty() && std::find(states.begin(), states.end(), stateName) == states.end()) {
+        Log::Warning("animation",
+                     "animator on \"" + gameObject().name + "\" has no state \"" + stateName + "\"");
+        return false;
+    }
+    _enterDefault = false;
+    Enter(stateName);
+    return true;
+}
+
+bool Animator::CrossFade(const std::string& stateName, float transitionDuration) {
+    (void)transitionDuration;
+    return Play(stateName);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
+    (void)layerIndex;
+    AnimatorStateInfo info;
+    info.name = _current;
+    info.fullPathHash = StringToHash(_current);
+    size_t dot = _current.rfind('.');
+    info.shortNameHash = StringToHash(dot == std::string::npos ? _current : _current.substr(dot + 1));
+    return info;
+}
+
+void Animator::AddBehaviour(const std::string& stateOrMachine,
+                            std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (!behaviour) return;
+    _behaviours.emplace_back(stateOrMachine, std::move(behaviour));
+}
+
+int Animator::FireEvent(const AnimationEvent& event) {
+    return AnimationEvent::Send(gameObject(), event);
+}
+
+void Animator::ClearHistory() {
+    _history.clear();
+    _stateHistory.clear();
+}
+
+void Animator::OnEnable() {
+    _enterDefault = true;
+}
+
+void Animator::Update() {
+    if (_enterDefault) {
+        _enterDefault = false;
+        if (!states.empty()) Enter(states.front());
+    }
+    // One transition per update, as a state machine takes one step at a time.
+    for (auto& [trigger, target] : transitions) {
+        auto it = _parameters.find(StringToHash(trigger));
+        if (it == _parameters.end() || it->second.type != ParameterType::Trigger || !it->second.boolValue)
+            continue;
+        it->second.boolValue = false;
+        Enter(target);
+        break;
+    }
+}
+
+void Animator::Enter(const std::string& stateName) {
+    // A behaviour that enters another state from its own notification gets it after the current one.
+    _pendingEntries.push_back(stateName);
+    if (_notifying) return;
+    _notifying = true;
+    for (size_t i = 0; i < _pendingEntries.size(); ++i) {
+        std::string previous = _current;
+        _current = _pendingEntries[i];
+        _stateHistory.push_back(_current);
+        Notify(previous, _current);
+    }
+    _pendingEntries.clear();
+    _notifying = false;
+}
+
+namespace {
+// "A.B.C" -> {"A", "A.B"}: the sub-state machines that enclose the state, outermost first.
+std::vector<std::string> EnclosingMachines(const std::string& state) {
+    std::vector<std::string> out;
+    for (size_t dot = state.find('.'); dot != std::string::npos; dot = state.find('.', dot + 1)) {
+        out.push_back(state.substr(0, dot));
+    }
+    return out;
+}
+bool Inside(const std::string& state, const std::string& machine) {
+    return state.size() > machine.size() && state.compare(0, machine.size(), machine) == 0 &&
+           state[machine.size()] == '.';
+}
+} // namespace
+
+void Animator::Notify(const std::string& previous, const std::string& next) {
+    // A copy: a behaviour may attach others; they hear from the next entry on.
+    auto behaviours = _behaviours;
+    AnimatorStateInfo info = GetCurrentAnimatorStateInfo(0);
+    std::vector<std::string> machines = EnclosingMachines(next);
+    for (const std::string& machine : machines) {
+        if (Inside(previous, machine)) continue;
+        for (auto& [owner, behaviour] : behaviours) {
+            if (owner != machine) continue;
+            World::Guard("OnStateMachineEnter",
+                         [&] { behaviour->OnStateMachineEnter(*this, StringToHash(machine)); });
+        }
+    }
+    for (auto& [owner, behaviour] : behaviours) {
+        bool own = owner == next || std::find(machines.begin(), machines.end(), owner) != machines.end();
+        if (!own) continue;
+        World::Guard("OnStateEnter", [&] { behaviour->OnStateEnter(*this, info, 0); });
+    }
+}
+
+} // namespace Engine
