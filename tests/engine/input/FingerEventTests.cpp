@@ -11,13 +11,13 @@ namespace {
 
 TEST_F(InputTest, ADragReportsDownThenOneUpdatePerFrameWithPreviousAndCurrentPositions) {
     input.InjectFingerDown(0, {540, 960});
-    w.Step();  // frame 1
+    w.Step(); // frame 1
     input.InjectFingerMove(0, {540, 1024});
-    w.Step();  // frame 2
-    w.Step();  // frame 3: held still
+    w.Step(); // frame 2
+    w.Step(); // frame 3: held still
     input.InjectFingerMove(0, {600, 1100});
     input.InjectFingerUp(0);
-    w.Step();  // frame 4: last move, then the lift
+    w.Step(); // frame 4: last move, then the lift
 
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "1 down 0 (540, 960) last (540, 960) start (540, 960) count 1",
@@ -42,7 +42,7 @@ TEST_F(InputTest, ASecondFingerIsListedWhenItGoesDownAndBothGetUpdates) {
     EXPECT_EQ(fingers[0]->index, 0);
     EXPECT_EQ(fingers[1]->index, 1);
     EXPECT_EQ(Of("down").back(), "2 down 1 (900, 100) last (900, 100) start (900, 100) count 2");
-    EXPECT_EQ(Of("update").size(), 3u);  // one on frame 1, two on frame 2
+    EXPECT_EQ(Of("update").size(), 3u); // one on frame 1, two on frame 2
     input.InjectFingerUp(0);
     w.Step();
     ASSERT_EQ(input.fingers().size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(InputTest, ASecondFingerIsListedWhenItGoesDownAndBothGetUpdates) {
 
 struct TapCase {
     const char* name;
-    int framesHeld;  // frames of 0.1 s between down and up
+    int framesHeld; // frames of 0.1 s between down and up
     Vector2 movedTo;
     Vector2 endedAt;
     bool isTap;
@@ -83,14 +83,15 @@ TEST_P(TapTest, ATapIsAShortPressThatStaysNearItsStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TapTest,
-    ::testing::Values(TapCase{"QuickAndStill", 0, {500, 500}, {500, 500}, true},
-                      TapCase{"AtTheTimeLimit", 1, {510, 500}, {500, 520}, true},
-                      TapCase{"HeldTooLong", 3, {500, 500}, {500, 500}, false},
-                      TapCase{"MovedTooFar", 0, {500, 500}, {500, 530}, false},
-                      TapCase{"StrayedAndCameBack", 0, {540, 500}, {500, 500}, false}),
-    [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TapTest,
+                         ::testing::Values(TapCase{"QuickAndStill", 0, {500, 500}, {500, 500}, true},
+                                           TapCase{"WithinTimeAndDistance", 1, {510, 500}, {500, 520}, true},
+                                           TapCase{"HeldTooLong", 3, {500, 500}, {500, 500}, false},
+                                           TapCase{"MovedTooFar", 0, {500, 500}, {500, 530}, false},
+                                           TapCase{"StrayedAndCameBack", 0, {540, 500}, {500, 500}, false}),
+                         [](const ::testing::TestParamInfo<TapCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(InputTest, TheFingerIsStillActiveDuringItsUpHandlerAndInactiveAfter) {
     const Finger* seen = nullptr;
@@ -172,4 +173,4 @@ TEST(Screen, DefaultsToAPortraitPhoneAndRefusesEmptySizes) {
     Engine::Screen::ResetForTests();
 }
 
-}  // namespace
+} // namespace

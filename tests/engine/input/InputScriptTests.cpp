@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/input/InputScript.h"
 #include "tests/engine/input/InputTestFixture.h"
@@ -48,7 +49,8 @@ TEST(InputScript, DrivesAHeadlessRunTheSameWayEveryTime) {
     // Frames are 0.1 s: an event plays in the first frame whose real time has reached it.
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first[0], "3 down 0 (540, 1400) last (540, 1400) start (540, 1400) count 1");
-    EXPECT_THAT(first, ::testing::Contains("5 update 0 (540, 1200) last (540, 1400) start (540, 1400) count 1"));
+    EXPECT_THAT(first,
+                ::testing::Contains("5 update 0 (540, 1200) last (540, 1400) start (540, 1400) count 1"));
     EXPECT_THAT(first, ::testing::Contains("8 tap 1 (100, 100) last (100, 100) start (100, 100) count 2"));
     EXPECT_THAT(first, ::testing::Contains("9 up 0 (600, 1200) last (600, 1200) start (540, 1400) count 1"));
     EXPECT_EQ(first.back(), "10 Escape");
@@ -98,25 +100,27 @@ TEST_P(InputScriptErrors, NameTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptErrors,
-    ::testing::Values(BadLine{"NotJson", "{\"t\":2,", "not valid JSON"},
-                      BadLine{"NotAnObject", "[1,2]", "expected a JSON object"},
-                      BadLine{"NoTime", "{\"finger\":0,\"up\":true}", "\"t\""},
-                      BadLine{"NegativeTime", "{\"t\":-1,\"key\":\"A\"}", "zero or more"},
-                      BadLine{"TimeGoesBack", "{\"t\":0.5,\"finger\":0,\"up\":true}", "back in time"},
-                      BadLine{"UnknownMember", "{\"t\":2,\"finger\":0,\"up\":true,\"x\":1}", "unknown member \"x\""},
-                      BadLine{"NeitherFingerNorKey", "{\"t\":2,\"up\":true}", "either \"finger\" or \"key\""},
-                      BadLine{"FingerOutOfRange", "{\"t\":2,\"finger\":10,\"down\":[1,1]}", "0 to 9"},
-                      BadLine{"TwoActions", "{\"t\":2,\"finger\":0,\"move\":[1,1],\"up\":true}", "exactly one"},
-                      BadLine{"BadPosition", "{\"t\":2,\"finger\":0,\"move\":[1]}", "[x, y]"},
-                      BadLine{"UpNotTrue", "{\"t\":2,\"finger\":0,\"up\":false}", "must be true"},
-                      BadLine{"DownTwice", "{\"t\":2,\"finger\":0,\"down\":[1,1]}", "finger 0 is already down"},
-                      BadLine{"MoveWhileUp", "{\"t\":2,\"finger\":1,\"move\":[1,1]}", "finger 1 is not down"},
-                      BadLine{"UnknownKey", "{\"t\":2,\"key\":\"Esc\"}", "must name a key"},
-                      BadLine{"KeyDownAndUp", "{\"t\":2,\"key\":\"A\",\"down\":true,\"up\":true}", "not both"}),
+    ::testing::Values(
+        BadLine{"NotJson", "{\"t\":2,", "not valid JSON"},
+        BadLine{"NotAnObject", "[1,2]", "expected a JSON object"},
+        BadLine{"NoTime", "{\"finger\":0,\"up\":true}", "\"t\""},
+        BadLine{"NegativeTime", "{\"t\":-1,\"key\":\"A\"}", "zero or more"},
+        BadLine{"TimeGoesBack", "{\"t\":0.5,\"finger\":0,\"up\":true}", "back in time"},
+        BadLine{"UnknownMember", "{\"t\":2,\"finger\":0,\"up\":true,\"x\":1}", "unknown member \"x\""},
+        BadLine{"NeitherFingerNorKey", "{\"t\":2,\"up\":true}", "either \"finger\" or \"key\""},
+        BadLine{"FingerOutOfRange", "{\"t\":2,\"finger\":10,\"down\":[1,1]}", "0 to 9"},
+        BadLine{"TwoActions", "{\"t\":2,\"finger\":0,\"move\":[1,1],\"up\":true}", "exactly one"},
+        BadLine{"BadPosition", "{\"t\":2,\"finger\":0,\"move\":[1]}", "[x, y]"},
+        BadLine{"UpNotTrue", "{\"t\":2,\"finger\":0,\"up\":false}", "must be true"},
+        BadLine{"DownTwice", "{\"t\":2,\"finger\":0,\"down\":[1,1]}", "finger 0 is already down"},
+        BadLine{"MoveWhileUp", "{\"t\":2,\"finger\":1,\"move\":[1,1]}", "finger 1 is not down"},
+        BadLine{"UnknownKey", "{\"t\":2,\"key\":\"Esc\"}", "must name a key"},
+        BadLine{"KeyDownAndUp", "{\"t\":2,\"key\":\"A\",\"down\":true,\"up\":true}", "not both"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 TEST(InputScript, LoadsAFileAndReportsAMissingOne) {
-    auto path = std::filesystem::temp_directory_path() / ("bonehold-input-" + std::to_string(::getpid()) + ".jsonl");
+    auto path =
+        std::filesystem::temp_directory_path() / ("bonehold-input-" + std::to_string(::getpid()) + ".jsonl");
     {
         std::ofstream out(path);
         out << "{\"t\":1,\"key\":\"Escape\"}\n";
@@ -131,4 +135,4 @@ TEST(InputScript, LoadsAFileAndReportsAMissingOne) {
     EXPECT_NE(missing.error().find("cannot be read"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

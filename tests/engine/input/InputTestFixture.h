@@ -25,9 +25,10 @@ struct InputRig {
     void Record(Engine::GuardedEvent<const Engine::Finger&>& event, const char* kind) {
         event.Add([this, kind](const Engine::Finger& f) {
             std::ostringstream line;
-            line << Engine::Time::frameCount() << " " << kind << " " << f.index << " " << f.screenPosition << " last "
-                 << f.lastScreenPosition << " start " << f.startScreenPosition << (f.startedOverGui ? " overGui" : "")
-                 << (f.isActive ? "" : " inactive") << " count " << input.fingers().size();
+            line << Engine::Time::frameCount() << " " << kind << " " << f.index << " " << f.screenPosition
+                 << " last " << f.lastScreenPosition << " start " << f.startScreenPosition
+                 << (f.startedOverGui ? " overGui" : "") << (f.isActive ? "" : " inactive") << " count "
+                 << input.fingers().size();
             trace.push_back(line.str());
         });
     }
