@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Engine {
+
+class PhysicsWorld;
+
+// Kinematic character movement on the ground plane: the capsule collider of its object is moved each
+// physics step by the last inputs, relative to the camera's yaw, stopping at walls and sliding along
+// them; it turns to face where it walks. Counts as a rigid body for trigger calls.
+class CharacterMotor : public Component {
+public:
+    ~CharacterMotor() override;
+
+    float maxStableMoveSpeed = 10.0f;
+
+    // Axes in -1..1 (their combined length is capped at 1); only the camera's yaw counts. Kept until
+    // the next call.
+    void SetInputs(float forwardAxis, float rightAxis, Quaternion cameraRotation);
+    // Teleport; no collision on the way.
+    void SetPosition(Vector3 position);
+    // What the last step moved, per second.
+    Vector3 velocity() const { return _velocity; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    static void RegisterFields(TypeBinding<CharacterMotor>& b);
+
+private:
+    friend class PhysicsWorld;
+    void PhysicsMove(PhysicsWorld& physics, float dt);
+
+    Vector3 _moveDirection;
+    Vector3 _velocity;
+    bool _warnedNoCapsule = false;
+    PhysicsWorld* _physics = nullptr;
+};
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Bounds.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class PhysicsWorld;
+class Rigidbody;
+struct PhysicsProxy;
+
+// Base of the collider shapes. A collider takes part in physics while it is active and enabled; its
+// layer is its object's layer. Without a rigid body on itself or an ancestor it is static.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger = false;
+    // Offset of the shape in the object's local space.
+    Vector3 center;
+
+    int layer() const { return gameObject().layer(); }
+    // World-space box around the shape.
+    Bounds bounds() const;
+    // The rigid body the collider moves with (on itself or an ancestor), null when static.
+    Rigidbody* attachedRigidbody() const;
+    // Ascending with construction; orders query results.
+    uint64_t creationIndex() const { return _creationIndex; }
+
+    // The shape in world space from the current transform.
+    virtual ColliderShape WorldShape() const = 0;
+    // The shape's own fields (centre, sizes), compared to see whether the shape changed.
+    virtual std::array<float, 8> LocalParams() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    // Position and rotation of the centre in world space.
+    void FillPose(ColliderShape& shape) const;
+
+private:
+    friend class PhysicsWorld;
+    uint64_t _creationIndex;
+    PhysicsWorld* _physics = nullptr;
+    PhysicsProxy* _proxy = nullptr;
+};
+
+} // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector.h"
+
+namespace Engine {
+
+// A collider's shape in world space, scale applied: what the physics world builds and tests.
+struct ColliderShape {
+    enum class Kind { Sphere, Box, Capsule };
+    Kind kind = Kind::Sphere;
+    Vector3 center;
+    Quaternion rotation;
+    Vector3 halfExtents; // box
+    float radius = 0;    // sphere, capsule
+    float height = 0;    // capsule, end to end
+    int direction = 1;   // capsule axis: 0 x, 1 y, 2 z
+
+    // Same dimensions (pose aside): the built shape can be kept.
+    bool SameDimensions(const ColliderShape& o) const {
+        return kind == o.kind && halfExtents.x == o.halfExtents.x && halfExtents.y == o.halfExtents.y &&
+               halfExtents.z == o.halfExtents.z && radius == o.radius && height == o.height &&
+               direction == o.direction;
+    }
+    // The capsule's axis in world space and the half length of its inner segment.
+    Vector3 CapsuleAxis() const;
+    float CapsuleHalfSegment() const;
+    // Whether the shape meets a sphere (touching counts).
+    bool OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const;
+};
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace Engine {
+
+class World;
+class Collider;
+class Rigidbody;
+class CharacterMotor;
+
+// The physics state of one engine world (a world service): the colliders, bodies and motors that are
+// active, stepped in each fixed step (FrameSlot::PhysicsStep), then trigger calls. Queries go through
+// Physics; the components register themselves.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyModeChanged(Rigidbody& body);
+    void AddMotor(CharacterMotor& motor);
+    void RemoveMotor(CharacterMotor& motor);
+
+    // One fixed step of `dt` seconds: motors, bodies, then trigger calls.
+    void Step(float dt);
+    // Brings the physics state up to date with transforms and collider fields.
+    void Sync();
+
+    // Colliders meeting the sphere whose layer is in the mask, in ascending creation order.
+    void OverlapSphere(Vector3 center, float radius, int mask, std::vector<Collider*>& out);
+    // Hits of a ray (sphereRadius 0) or a swept sphere, nearest first.
+    void Cast(Vector3 origin, Vector3 direction, float sphereRadius, float maxDistance, int mask,
+              std::vector<RaycastHit>& out);
+    // The part of `delta` the motor's capsule can move before meeting a wall, sliding along walls.
+    Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta);
+
+    size_t colliderCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine

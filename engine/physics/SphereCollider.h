@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Engine {
+
+// A sphere around `center`; scaled by the largest axis of the object's scale.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    ColliderShape WorldShape() const override;
+    std::array<float, 8> LocalParams() const override;
+    static void RegisterFields(TypeBinding<SphereCollider>& b);
+};
+
+} // namespace Engine

@@ -1,0 +1,109 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace Engine;
+using PhysicsTest::PhysicsFixture;
+
+namespace {
+
+class MotorTest : public PhysicsFixture {
+protected:
+    // A player capsule standing on a large floor at the given place.
+    CharacterMotor* Player(Vector3 position, float speed = 5) {
+        Box("floor", {0, -0.5f, 0}, {200, 1, 200});
+        auto* o = Make("player", position, 9);
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->center = Vector3(0, 1, 0);
+        auto* motor = o->AddComponent<CharacterMotor>();
+        motor->maxStableMoveSpeed = speed;
+        return motor;
+    }
+    // 60 frames per second, as on a phone.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) w.runtime.Step(1.0f / 60.0f);
+    }
+};
+
+TEST_F(MotorTest, WalksRelativeToTheCameraYawAtTheStableSpeed) {
+    auto* motor = Player(Vector3::zero(), 5);
+    // Camera turned 90 degrees about y and tilted down: forward input goes along world +x.
+    motor->SetInputs(1, 0, Quaternion::Euler(40, 90, 0));
+    w.Step(50); // 1 s
+    Vector3 p = motor->transform().position();
+    EXPECT_NEAR(p.x, 5, 1e-3);
+    EXPECT_NEAR(p.y, 0, 1e-4) << "stays on the ground plane";
+    EXPECT_NEAR(p.z, 0, 1e-3);
+    EXPECT_NEAR(motor->velocity().x, 5, 1e-3);
+    EXPECT_NEAR(Vector3::Dot(motor->transform().forward(), Vector3::right()), 1, 1e-4)
+        << "faces where it walks";
+    // Diagonal input is capped at unit length; right input goes along the camera's right.
+    motor->SetInputs(1, 1, Quaternion::identity());
+    w.Step();
+    EXPECT_NEAR(motor->velocity().magnitude(), 5, 1e-3);
+    EXPECT_NEAR(motor->velocity().x, motor->velocity().z, 1e-3);
+    motor->SetInputs(0, 0, Quaternion::identity());
+    w.Step();
+    EXPECT_EQ(motor->velocity(), Vector3::zero());
+}
+
+TEST_F(MotorTest, StopsAtAWallAndSlidesAlongIt) {
+    auto* motor = Player(Vector3::zero(), 5);
+    Box("wall", {0, 1, 3}, {20, 2, 1}); // near face at z = 2.5
+    motor->SetInputs(1, 0, Quaternion::identity());
+    Frames(120);
+    Vector3 p = motor->transform().position();
+    EXPECT_NEAR(p.z, 2.0f, 0.03f) << "capsule radius 0.5 from the face";
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    // Walking diagonally into it slides along at the along-wall part of the speed.
+    motor->SetInputs(1, 1, Quaternion::identity());
+    Frames(60);
+    Vector3 q = motor->transform().position();
+    EXPECT_NEAR(q.z, 2.0f, 0.03f);
+    EXPECT_NEAR(q.x, 5 / std::sqrt(2.0f), 0.1f);
+}
+
+TEST_F(MotorTest, NeverTunnelsThroughAThinWallAtHighSpeed) {
+    auto* motor = Player(Vector3::zero(), 200); // 3.3 units per frame
+    Box("wall", {0, 1, 10}, {20, 2, 0.1f});
+    motor->SetInputs(1, 0, Quaternion::identity());
+    Frames(60);
+    EXPECT_LT(motor->transform().position().z, 9.95f - 0.5f + 0.02f);
+    EXPECT_GT(motor->transform().position().z, 9.0f);
+}
+
+TEST_F(MotorTest, PassesTriggersAndDynamicBodiesAndIsPushedOutOfWalls) {
+    auto* motor = Player(Vector3::zero(), 5);
+    Box("zone", {0, 1, 2}, {4, 2, 1})->isTrigger = true;
+    motor->SetInputs(1, 0, Quaternion::identity());
+    w.Step(50);
+    EXPECT_NEAR(motor->transform().position().z, 5, 1e-3);
+    // Teleported into a wall: moved out to its side before walking on.
+    Box("wall", {0, 1, 20}, {4, 2, 4}); // x faces at +-2
+    motor->SetPosition({1.8f, 0, 20});
+    motor->SetInputs(0, 0, Quaternion::identity());
+    w.Step(2);
+    EXPECT_NEAR(motor->transform().position().x, 2.5f, 0.05f);
+}
+
+TEST_F(MotorTest, DisabledMotorStandsStill) {
+    auto* motor = Player(Vector3::zero(), 5);
+    motor->SetInputs(1, 0, Quaternion::identity());
+    motor->SetEnabled(false);
+    w.Step(10);
+    EXPECT_EQ(motor->transform().position(), Vector3::zero());
+    EXPECT_EQ(motor->velocity(), Vector3::zero());
+    motor->SetEnabled(true);
+    w.Step(10);
+    EXPECT_NEAR(motor->transform().position().z, 1, 1e-3);
+}
+
+TEST_F(MotorTest, WithoutCapsuleMovesFreelyAndSaysSo) {
+    auto* o = Make("lonely", Vector3::zero());
+    auto* motor = o->AddComponent<CharacterMotor>();
+    motor->SetInputs(1, 0, Quaternion::identity());
+    w.Step(2);
+    EXPECT_NEAR(motor->transform().position().z, 0.4f, 1e-4);
+    EXPECT_TRUE(w.log->Contains("has no enabled CapsuleCollider"));
+    EXPECT_EQ(w.log->Count(Engine::LogType::Error), 1u);
+}
+
+} // namespace
