@@ -24,10 +24,10 @@ public:
 
     template <class T>
     void RegisterType(const std::string& typeName, std::function<T(const nlohmann::json&, LoadContext&)> parse) {
-        _types[typeName] = {std::type_index(typeid(T)),
-                            [parse](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<const void> {
-                                return std::make_shared<const T>(parse(j, ctx));
-                            }};
+        _types.insert_or_assign(typeName, TypeEntry{std::type_index(typeid(T)),
+                                                    [parse](const nlohmann::json& j, LoadContext& ctx) -> std::shared_ptr<const void> {
+                                                        return std::make_shared<const T>(parse(j, ctx));
+                                                    }});
     }
     bool HasType(const std::string& typeName) const { return _types.count(typeName) != 0; }
 
@@ -48,7 +48,7 @@ public:
     // Records made in code (tests).
     template <class T>
     void Add(const std::string& id, T value) {
-        _cache[id] = {std::type_index(typeid(T)), std::make_shared<const T>(std::move(value))};
+        _cache.insert_or_assign(id, CacheEntry{std::type_index(typeid(T)), std::make_shared<const T>(std::move(value))});
     }
 
     // Every id below content/data, sorted.
