@@ -6,15 +6,11 @@ namespace TestSupport {
 
 HeadlessWorld::HeadlessWorld(float delta) : frameDelta(delta) {
     Engine::Time::ResetForTests();
-    Engine::Log::ResetForTests();
-    Engine::Log::ClearSinks();
-    Engine::Log::AddSink(log);
     Engine::World::SetCurrent(&world);
 }
 
 HeadlessWorld::~HeadlessWorld() {
     if (Engine::World::CurrentOrNull() == &world) Engine::World::SetCurrent(nullptr);
-    Engine::Log::ResetForTests();
 }
 
 std::vector<Engine::GameObject*> HeadlessWorld::Load(const std::string& sceneJson) {

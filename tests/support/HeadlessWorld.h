@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "tests/support/CapturedLog.h"
 
 namespace TestSupport {
 
@@ -21,9 +22,10 @@ public:
     explicit HeadlessWorld(float frameDelta = 1.0f / 60.0f);
     ~HeadlessWorld();
 
+    CapturedLog captured;
+    std::shared_ptr<Engine::MemorySink> log = captured.sink;
     Engine::World world;
     Engine::Runtime runtime{world};
-    std::shared_ptr<Engine::MemorySink> log = std::make_shared<Engine::MemorySink>();
     float frameDelta;
 
     Engine::ComponentRegistry& registry() { return world.registry(); }

@@ -1,6 +1,7 @@
 #include "engine/platform/DataFiles.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/CapturedLog.h"
 #include "engine/platform/Application.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -18,10 +19,6 @@ namespace {
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::ClearSinks();
-        sink = std::make_shared<Engine::MemorySink>();
-        Engine::Log::AddSink(sink);
         Application::ResetForTests();
         DataFiles::ResetForTests();
         std::filesystem::create_directories(data());
@@ -30,14 +27,14 @@ protected:
     void TearDown() override {
         DataFiles::ResetForTests();
         Application::ResetForTests();
-        Engine::Log::ResetForTests();
     }
     std::filesystem::path data() const { return dir.path() / "data"; }
     std::string ReadRaw(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    std::shared_ptr<Engine::MemorySink> sink;
+    TestSupport::CapturedLog captured;
+    std::shared_ptr<Engine::MemorySink> sink = captured.sink;
     TempDir dir;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,13 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::ClearSinks();
-        sink = std::make_shared<Engine::MemorySink>();
-        Engine::Log::AddSink(sink);
         PlayerPrefs::ResetForTests();
     }
     void TearDown() override {
         PlayerPrefs::ResetForTests();
-        Engine::Log::ResetForTests();
     }
-    std::shared_ptr<Engine::MemorySink> sink;
+    TestSupport::CapturedLog captured;
+    std::shared_ptr<Engine::MemorySink> sink = captured.sink;
     TempDir dir;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/CapturedLog.h"
 #include "engine/platform/Application.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -21,10 +22,6 @@ namespace {
 class SystemInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::ResetForTests();
-        Engine::Log::ClearSinks();
-        sink = std::make_shared<Engine::MemorySink>();
-        Engine::Log::AddSink(sink);
         Engine::Application::ResetForTests();
         SystemInfo::ResetForTests();
         Engine::Application::SetPersistentDataPath(dir.str());
@@ -32,9 +29,9 @@ protected:
     void TearDown() override {
         SystemInfo::ResetForTests();
         Engine::Application::ResetForTests();
-        Engine::Log::ResetForTests();
     }
-    std::shared_ptr<Engine::MemorySink> sink;
+    TestSupport::CapturedLog captured;
+    std::shared_ptr<Engine::MemorySink> sink = captured.sink;
     TempDir dir;
 };
 
