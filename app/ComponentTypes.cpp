@@ -1,10 +1,33 @@
 #include "app/ComponentTypes.h"
 
-#include "app/BootstrapLoader.h"
+#include "game/foundation/RegisterBootComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
+#include "game/base/RegisterPlayerComponents.h"
+#include "game/progression/RegisterProgressionComponents.h"
+#include "engine/camera/RegisterCameraComponents.h"
+#include "engine/input/RegisterInputComponents.h"
+#include "game/base/RegisterBaseControlsComponents.h"
+#include "game/base/RegisterBuildingComponents.h"
+#include "game/base/RegisterResourceComponents.h"
+#include "game/foundation/GameDataRegistration.h"
 
 void RegisterGameTypes(Engine::World& world) {
     Engine::ComponentRegistry& registry = world.registry();
-    registry.Register<BootstrapLoader>("BootstrapLoader");
+    RegisterBootComponents(registry);
+    RegisterProgressionComponents(registry);
+    Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterAnimationComponents(registry);
+    Engine::RegisterRenderComponents(registry);
+    RegisterPlayerComponents(registry);
+    Engine::RegisterInputComponents(registry);
+    Engine::RegisterCameraComponents(registry);
+    RegisterBaseControlsComponents(registry);
+    RegisterBuildingComponents(registry);
+    RegisterResourceComponents(registry);
+    RegisterGameData(world.assets());
+    RegisterDataComponents(registry);
 }

@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "app/ComponentTypes.h"
+#include "app/StartupErrorWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
@@ -58,6 +61,8 @@ int RunGame(const CommandLine& options) {
     Runtime runtime(world);
     runtime.quitting.Add([] { PlayerPrefs::Save(); });
 
+    // Headless, nobody would see a start-up stuck behind the loading overlay.
+    StartupErrorWatch startupErrors;
     HalvaneSpace::HalvaneManager::StartUp();
 
     std::string boot = Application::project().bootScene.empty() ? "Boot" : Application::project().bootScene;
@@ -65,11 +70,20 @@ int RunGame(const CommandLine& options) {
         PlayerPrefs::Close();
         return StartFailure("cannot start: " + r.error());
     }
+    if (!options.inputFile.empty()) {
+        auto script = InputScript::Load(options.inputFile);
+        if (!script) {
+            PlayerPrefs::Close();
+            return StartFailure("bad input script: " + script.error());
+        }
+        InputSystem::Current().Play(std::move(*script));
+    }
 
     const float dt = static_cast<float>(1.0 / options.frameRate);
     int64_t frame = 0;
     double elapsed = 0.0;
     for (;;) {
+        if (options.headless && startupErrors.failed()) break;
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
         if (!options.frames && !options.seconds && frame >= static_cast<int64_t>(options.frameRate * 60)) break;
@@ -84,5 +98,6 @@ int RunGame(const CommandLine& options) {
                          world.scenes().activeSceneName() + "\"");
     PlayerPrefs::Close();
     World::SetCurrent(nullptr);
+    if (options.headless && startupErrors.failed()) return StartFailure("start-up failed: " + startupErrors.error());
     return 0;
 }

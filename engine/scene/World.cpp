@@ -29,14 +29,19 @@ World::World()
 }
 
 World::~World() {
-    // Free without lifecycle calls: the world is going away.
+    // Like an app closing: every object, persistent ones too, is disabled and destroyed, so handlers
+    // that components hung on static events are taken down before their memory goes.
+    World* previous = currentWorld;
+    currentWorld = this;
+    for (GameObject* root : std::vector<GameObject*>(_roots)) Destroy(root);
+    FlushDestroyed();
+    currentWorld = previous == this ? nullptr : previous;
     _byOrder.clear();
     _pendingStart.clear();
     _roots.clear();
     _objects.clear();
     // Services go last, newest first, while the hook table still exists.
     for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
-    if (currentWorld == this) currentWorld = nullptr;
 }
 
 World& World::Current() { return *currentWorld; }

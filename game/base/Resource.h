@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // A resource type with an amount: what buildings ask for and what loot and packs give.
 struct Resource {
     enum class Type : int {
@@ -19,4 +22,11 @@ struct Resource {
 
     Type type = Type::Unset;
     int amount = 0;
+
+    // Into the saved inventory when `save`, else into `team`'s per-battle counters.
+    static void Claim(Resource loot, int team, bool save);
+
+    // "12" followed by the icon tag of the type; the bare number when the type has no icon.
+    std::string ToRewardString() const;
+    bool IsAnimal() const { return static_cast<int32_t>(type) >= 100; }
 };

@@ -1,5 +1,8 @@
 #include "game/foundation/BaseSave.h"
 
+#include "game/base/Building.h"
+#include "game/base/BuildingComponent.h"
+
 BuildingSave& BaseSave::GetBuildingSave(int32_t index) {
     auto it = buildingMap.find(index);
     if (it == buildingMap.end()) it = buildingMap.emplace(index, BuildingSave{index, 0, {}}).first;
@@ -12,8 +15,11 @@ StorageSave& BaseSave::GetStorageSave(int32_t index) {
     return it->second;
 }
 
-void BaseSave::SaveBuilding(const Building& /*building*/) {
-    // Filled in by its own issue.
+void BaseSave::SaveBuilding(const Building& building) {
+    if (building.ElementIndex() <= 0) return;
+    BuildingSave& entry = GetBuildingSave(building.ElementIndex());
+    entry.lvl = building.GetLevel();
+    for (const BuildingComponent* component : building.GetBuildingComponents()) component->UpdateBuildingSave(entry);
 }
 
 void BaseSave::SaveStorage(const Storage& /*storage*/) {

@@ -169,3 +169,21 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldTeardown, DisablesAndDestroysEveryObjectIncludingPersistentOnes) {
+    trace.clear();
+    {
+        TestSupport::HeadlessWorld w;
+        GameObject* kept = w.world.CreateGameObject("kept");
+        kept->AddComponent<LateRecorder>();
+        w.world.DontDestroyOnLoad(kept);
+        w.world.CreateGameObject("plain")->AddComponent<Recorder>();
+        trace.clear();
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.OnDisable", "r.OnDisable", "late.OnDestroy", "r.OnDestroy"}));
+    EXPECT_EQ(Engine::World::CurrentOrNull(), nullptr);
+}
+
+}  // namespace

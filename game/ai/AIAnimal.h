@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+
+// A wandering base animal. Filled in by its own issue.
+class AIAnimal : public Engine::Component {
+public:
+    // The matching resource type is the animal type + 99.
+    enum class Type : int32_t { Invalid = 0, Chicken = 1, Pig = 2, Sheep = 3 };
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// An army's fighting unit. Filled in by its own issue.
+class AIUnit : public Engine::Component {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+
+// The base manager, the buildings and their components.
+void RegisterBuildingComponents(Engine::ComponentRegistry& registry);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "game/combat/CombatEnums.h"
+
+// One damage, heal, buff or rule, always copied by value. A value-initialised Effect has every
+// field zero or empty, which is what a failed status-effect search yields.
+struct Effect {
+    std::string uid;
+    std::vector<EffectType> targetStats;
+    StatOperation operationType = StatOperation::Additive;
+    EffectApplication application = EffectApplication::Instant;
+    ValueType valueType = ValueType::Single;
+    float value = 0.0f;
+    Engine::Vector2 valueRange;
+    float duration = 0.0f;
+    float tickTime = 0.0f;
+    UnitCategory effectedCategories = static_cast<UnitCategory>(0);
+    Race specifiedRace = static_cast<Race>(0);
+    UnitType specifiedUnit = UnitType::None;
+    bool chance = false;
+    float effectChance = 0.0f;
+    Stacking stacking = Stacking::Ignore;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// Ticks the status effects of every unit. Filled in by its own issue.
+class UnitEffectsManager : public Engine::Component {};

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/AssetStore.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Template.h"
+#include "game/foundation/AnimationClipList.h"
+#include "game/foundation/BuildingUpgradeData.h"
+#include "game/foundation/CombatUnitSpawnerData.h"
+#include "game/foundation/FarmData.h"
+#include "game/foundation/GameDataRegistration.h"
+#include "game/foundation/GameResources.h"
+#include "game/foundation/GameResourcesData.h"
+#include "game/foundation/MapObjectVariantData.h"
+#include "game/foundation/ObjectiveData.h"
+#include "game/foundation/ObjectiveListData.h"
+#include "game/foundation/SpriteAtlas.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+std::string ContentDir() {
+    const char* source = std::getenv("BONEHOLD_SOURCE_DIR");
+    return (source && *source ? std::filesystem::path(source) : std::filesystem::current_path()) / "content";
+}
+
+std::vector<std::string> TemplateIds(const std::string& contentDir) {
+    std::vector<std::string> ids;
+    const auto root = std::filesystem::path(contentDir) / "templates";
+    if (!std::filesystem::exists(root)) return ids;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            ids.push_back(
+                std::filesystem::relative(entry.path(), root).replace_extension("").generic_string());
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Loads the whole content pack once and keeps every record by type.
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        contentDir = ContentDir();
+        hw.world.SetContentDirectory(contentDir);
+        RegisterGameData(hw.world.assets());
+        RegisterDataComponents(hw.registry());
+    }
+
+    template <class T>
+    std::function<void(const std::string&)> Keep(std::map<std::string, std::shared_ptr<const T>>& into) {
+        return [this, &into](const std::string& id) { into[id] = hw.world.assets().Get<T>(id); };
+    }
+
+    // Every data file through the store; the failures, one line each.
+    std::vector<std::string> LoadAllData() {
+        const std::map<std::string, std::function<void(const std::string&)>> loaders = {
+            {"UnitData", Keep(units)},
+            {"UnitDatabase", Keep(unitDatabases)},
+            {"UnitGridData", Keep(grids)},
+            {"AbilityData", Keep(abilities)},
+            {"AbilityDatabase", Keep(abilityDatabases)},
+            {"StatusEffectDatabase", Keep(statusDatabases)},
+            {"PerkData", Keep(perks)},
+            {"PerkDatabase", Keep(perkDatabases)},
+            {"AnimalDatabase", Keep(animalDatabases)},
+            {"BuildingUpgradeData", Keep(upgrades)},
+            {"CombatUnitSpawnerData", Keep(spawners)},
+            {"FarmData", Keep(farms)},
+            {"GatherableData", Keep(gatherables)},
+            {"ToolData", Keep(tools)},
+            {"BuildingDatabase", Keep(buildingDatabases)},
+            {"LevelDatabase", Keep(levelDatabases)},
+            {"ObjectiveListData", Keep(objectiveLists)},
+            {"BuildingObjectiveData", Keep(objectives)},
+            {"CollectObjectiveData", Keep(objectives)},
+            {"LevelObjectiveData", Keep(objectives)},
+            {"ResourceObjectiveData", Keep(objectives)},
+            {"SacrificeObjectiveData", Keep(objectives)},
+            {"MapObjectVariantData", Keep(variants)},
+            {"AnimationClipList", Keep(clipLists)},
+            {"SpriteAtlas", Keep(atlases)},
+            {"GameResourcesData", Keep(central)},
+        };
+        std::vector<std::string> failures;
+        for (const std::string& id : hw.world.assets().ListIds()) {
+            try {
+                const auto file = Engine::ReadJsonFile(contentDir + "/data/" + id + ".json");
+                const std::string type = file.value("type", "");
+                auto loader = loaders.find(type);
+                if (loader == loaders.end()) {
+                    failures.push_back(id + ": no loader for type \"" + type + "\"");
+                    continue;
+                }
+                loader->second(id);
+            } catch (const std::exception& e) {
+                failures.push_back(id + ": " + e.what());
+            }
+        }
+        return failures;
+    }
+
+    TestSupport::HeadlessWorld hw;
+    std::string contentDir;
+    std::map<std::string, std::shared_ptr<const UnitData>> units;
+    std::map<std::string, std::shared_ptr<const UnitDatabase>> unitDatabases;
+    std::map<std::string, std::shared_ptr<const UnitGridData>> grids;
+    std::map<std::string, std::shared_ptr<const AbilityData>> abilities;
+    std::map<std::string, std::shared_ptr<const AbilityDatabase>> abilityDatabases;
+    std::map<std::string, std::shared_ptr<const StatusEffectDatabase>> statusDatabases;
+    std::map<std::string, std::shared_ptr<const PerkData>> perks;
+    std::map<std::string, std::shared_ptr<const PerkDatabase>> perkDatabases;
+    std::map<std::string, std::shared_ptr<const AnimalDatabase>> animalDatabases;
+    std::map<std::string, std::shared_ptr<const BuildingUpgradeData>> upgrades;
+    std::map<std::string, std::shared_ptr<const CombatUnitSpawnerData>> spawners;
+    std::map<std::string, std::shared_ptr<const FarmData>> farms;
+    std::map<std::string, std::shared_ptr<const GatherableData>> gatherables;
+    std::map<std::string, std::shared_ptr<const ToolData>> tools;
+    std::map<std::string, std::shared_ptr<const BuildingDatabase>> buildingDatabases;
+    std::map<std::string, std::shared_ptr<const LevelDatabase>> levelDatabases;
+    std::map<std::string, std::shared_ptr<const ObjectiveListData>> objectiveLists;
+    std::map<std::string, std::shared_ptr<const ObjectiveAsset>> objectives;
+    std::map<std::string, std::shared_ptr<const MapObjectVariantData>> variants;
+    std::map<std::string, std::shared_ptr<const AnimationClipList>> clipLists;
+    std::map<std::string, std::shared_ptr<const SpriteAtlas>> atlases;
+    std::map<std::string, std::shared_ptr<const GameResourcesData>> central;
+};
+
+TEST_F(ContentTest, EveryDataFileAndTemplateLoads) {
+    EXPECT_EQ(LoadAllData(), std::vector<std::string>{});
+    std::vector<std::string> failures;
+    for (const std::string& id : TemplateIds(contentDir)) {
+        try {
+            hw.world.templates().Get(id);
+        } catch (const std::exception& e) {
+            failures.push_back(id + ": " + e.what());
+        }
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_FALSE(units.empty());
+}
+
+TEST_F(ContentTest, CentralDataHoldsEveryDatabase) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    ASSERT_TRUE(data->units && data->abilities && data->perks && data->animals && data->buildings &&
+                data->statusStatusEffects && data->levels);
+    ASSERT_TRUE(data->units->gridData && data->units->playerData);
+
+    for (const char* id : {"pikeman", "skeleton", "archer", "alchemist", "shieldsman", "berserker"}) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_THROW(data->units->GetUnitData(id));
+        const UnitData& unit = data->units->GetUnitData(id);
+        EXPECT_EQ(unit.ToId(), id);
+        EXPECT_NE(static_cast<int32_t>(unit.unitCategory), 0) << "effects apply by category";
+        EXPECT_GT(unit.maxHealth, 0);
+    }
+    EXPECT_EQ(data->statusStatusEffects->Search("summon_sickness").uid, "summon_sickness");
+    EXPECT_GE(data->levels->levelReferences.size(), 5u);
+}
+
+TEST_F(ContentTest, CrossReferencesResolve) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    const auto& unitDb = *data->units;
+    const auto& abilityDb = *data->abilities;
+    const auto& statusDb = *data->statusStatusEffects;
+    const auto& perkDb = *data->perks;
+    auto hasUnit = [&](const std::string& id) { return unitDb.map.count(id) != 0; };
+    auto hasAbility = [&](const std::string& id) { return abilityDb.map.count(id) != 0; };
+    auto hasStatus = [&](const std::string& id) { return !id.empty() && statusDb.Search(id).uid == id; };
+
+    std::vector<const UnitData*> allUnits = {unitDb.playerData.get()};
+    for (const auto& [id, unit] : unitDb.map) {
+        EXPECT_EQ(unit->ToId(), id) << "unit map key";
+        allUnits.push_back(unit.get());
+    }
+    for (const UnitData* unit : allUnits) {
+        for (const auto& ability : unit->abilities)
+            EXPECT_TRUE(hasAbility(ability)) << unit->assetName << " " << ability;
+        for (const auto& effect : unit->effects)
+            EXPECT_TRUE(hasStatus(effect)) << unit->assetName << " " << effect;
+    }
+    for (const auto& [id, ability] : abilityDb.map) {
+        if (ability->type == AbilityData::Type::Summon) {
+            EXPECT_TRUE(hasUnit(ability->summon)) << id;
+        }
+        for (const auto& wrap : ability->effects) {
+            if (wrap.isStatusEffect) {
+                EXPECT_TRUE(hasStatus(wrap.statusEffectId)) << id;
+            }
+        }
+    }
+    for (const auto& placement : unitDb.gridData->placements)
+        EXPECT_TRUE(hasUnit(placement.unitId)) << placement.unitId;
+    for (const auto& [id, spawner] : spawners) {
+        EXPECT_TRUE(hasUnit(spawner->unitId)) << id;
+        EXPECT_FALSE(spawner->unitsPerLevel.empty()) << id;
+    }
+    for (const auto& id : perkDb.availablePerks) EXPECT_TRUE(perkDb.map.count(id)) << id;
+    for (const auto& [id, perk] : perkDb.map) {
+        for (const auto& requirement : perk->perkRequirements) {
+            if (requirement.type == PerkRequirement::Type::Perk ||
+                requirement.type == PerkRequirement::Type::SkipIfPerk) {
+                EXPECT_TRUE(perkDb.map.count(requirement.perkId)) << id;
+            }
+        }
+        for (const auto& reward : perk->rewards) {
+            if (reward.type == PerkReward::Type::Ability) {
+                EXPECT_TRUE(hasAbility(reward.abilityId)) << id;
+            }
+        }
+    }
+    for (const auto& reference : data->levels->levelReferences) {
+        EXPECT_NO_THROW(hw.world.templates().Get(reference.id)) << reference.id;
+    }
+}
+
+TEST_F(ContentTest, ResourcesHaveTheirLootVisualsIconsAndTools) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    for (const auto& loot : data->loot) {
+        EXPECT_NE(GameResourcesData::LootTypeOf(*loot), Resource::Type::Unset) << loot->id();
+    }
+    for (const auto& gatherable : data->gatherables) {
+        const Resource::Type type = gatherable->lootType;
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_NE(type, Resource::Type::Unset);
+        EXPECT_NE(data->GetLoot(type), nullptr);
+        EXPECT_NE(data->GetResourceVisual(type), nullptr);
+        EXPECT_NE(data->GetToolData(gatherable->requiredToolType), nullptr);
+        EXPECT_NE(GameResources::GetResourceIconName(type), "");
+    }
+    auto atlas = hw.world.assets().Get<SpriteAtlas>("sprite_atlases/resources_atlas");
+    for (const auto& [type, sprite] : data->iconSprites) {
+        EXPECT_NE(std::find(atlas->sprites.begin(), atlas->sprites.end(), sprite), atlas->sprites.end())
+            << sprite;
+        EXPECT_EQ(GameResources::GetResourceIconName(type), sprite);
+    }
+    std::set<ToolType> toolTypes;
+    for (const auto& tool : data->tools)
+        EXPECT_TRUE(toolTypes.insert(tool->toolType).second) << "one tool per type";
+}
+
+TEST_F(ContentTest, RecordsKeepTheRulesOfTheirKind) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    for (const auto& [id, upgrade] : upgrades) EXPECT_FALSE(upgrade->levelRequirements.empty()) << id;
+    for (const auto& [id, farm] : farms) EXPECT_FALSE(farm->farmLevelInfos.empty()) << id;
+    for (const auto& [id, gatherable] : gatherables) {
+        EXPECT_GE(gatherable->totalHitCount, 1) << id;
+        EXPECT_GE(gatherable->lootStacksPerHit, 1) << id;
+        EXPECT_GE(gatherable->amountPerStack, 1) << id;
+    }
+    for (const auto& [id, db] : statusDatabases) {
+        std::set<std::string> uids;
+        for (const auto& effect : db->effects) {
+            EXPECT_FALSE(effect.uid.empty()) << id;
+            EXPECT_TRUE(uids.insert(effect.uid).second) << id << " repeats " << effect.uid;
+        }
+    }
+    for (const auto& [id, db] : levelDatabases) {
+        std::set<std::string> seen;
+        for (const auto& reference : db->levelReferences)
+            EXPECT_TRUE(seen.insert(reference.id).second) << reference.id;
+    }
+    for (const auto& [id, list] : objectiveLists) {
+        EXPECT_EQ(list->ValidationCheck(), "\n\n") << id;
+    }
+}
+
+} // namespace
