@@ -10,13 +10,22 @@
 
 namespace Engine {
 
+// Headless runs step frames faster than real time, so a poll would let a varying number of frames pass
+// while the worker runs; with this set, the first poll waits for the work instead, and a run with the
+// same input always resumes in the same frame.
+struct WorkerSettings {
+    static inline bool resumeInNextFrame = false;
+};
+
 namespace detail {
 template <class R> struct WorkerAwaiter {
     std::future<R> future;
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().state->WaitUntil(
-            [f = &future] { return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        h.promise().state->WaitUntil([f = &future] {
+            if (WorkerSettings::resumeInNextFrame) f->wait();
+            return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
     }
     R await_resume() { return future.get(); }
 };

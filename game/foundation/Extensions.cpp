@@ -18,8 +18,10 @@ int Extensions::RoundOff(int number, int interval) {
 }
 
 int Extensions::RoundOffToInt(float floatingNumber, int interval) {
-    float rounded = std::nearbyint(floatingNumber);
-    if (!(rounded >= -2147483648.0f && rounded < 2147483648.0f))
+    double rounded = std::nearbyint(static_cast<double>(floatingNumber));
+    // Rounding up adds one interval, which must still fit.
+    double headroom = static_cast<double>(interval < 0 ? -interval : interval);
+    if (!(rounded >= -2147483648.0 + headroom && rounded <= 2147483647.0 - headroom))
         throw std::out_of_range("RoundOffToInt: value outside the integer range");
     return RoundOff(static_cast<int>(rounded), interval);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/World.h"
+#include "game/foundation/Extensions.h"
 #include "game/foundation/SpriteAtlas.h"
 #include "game/foundation/The.h"
 
@@ -26,19 +27,6 @@ constexpr NamedType kResourceTypes[] = {
     {Resource::Type::Roast, "Roast"},       {Resource::Type::Chicken, "Chicken"},
     {Resource::Type::Pig, "Pig"},           {Resource::Type::Sheep, "Sheep"}};
 
-// The first letter upper-cased and `split` before every capital that follows a non-capital.
-std::string SplitPascalCase(const std::string& input, char split) {
-    if (input.empty()) return input;
-    std::string out(1, static_cast<char>(std::toupper(static_cast<unsigned char>(input[0]))));
-    for (size_t i = 1; i < input.size(); ++i) {
-        if (std::isupper(static_cast<unsigned char>(input[i])) &&
-            !std::isupper(static_cast<unsigned char>(input[i - 1]))) {
-            out += split;
-        }
-        out += input[i];
-    }
-    return out;
-}
 
 std::string ToLower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -86,7 +74,7 @@ std::string GameResources::GetResourceIconName(Resource::Type type) {
                 }
                 const std::string resourceName = sprite.substr(ICON_PREFIX_LENGTH);
                 for (const NamedType& named : kResourceTypes) {
-                    if (resourceName == SplitPascalCase(named.name, '_')) _resourceMap[named.type] = sprite;
+                    if (resourceName == Extensions::SplitPascalCase(named.name, '_')) _resourceMap[named.type] = sprite;
                 }
             }
         }

@@ -17,6 +17,7 @@
 #include "game/foundation/SaveController.h"
 #include "game/foundation/The.h"
 #include "game/presentation/Sounds.h"
+#include "game/foundation/Extensions.h"
 #include "game/publisher/HalvaneManager.h"
 #include "game/publisher/RemoteGameConfig.h"
 
@@ -24,24 +25,6 @@ namespace {
 
 const HalvaneSpace::RemoteGameConfig kDefaults;
 
-// The first letter upper-cased and `split` before every capital that follows a non-capital.
-std::string SplitPascalCase(const std::string& input, char split) {
-    if (input.empty()) return input;
-    std::string out;
-    for (size_t i = 0; i < input.size(); ++i) {
-        char c = input[i];
-        if (i == 0) {
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            continue;
-        }
-        if (std::isupper(static_cast<unsigned char>(c)) &&
-            !std::isupper(static_cast<unsigned char>(input[i - 1]))) {
-            out += split;
-        }
-        out += c;
-    }
-    return out;
-}
 
 const char* BuildingTypeName(Building::Type type) {
     switch (type) {
@@ -253,7 +236,7 @@ std::string GameUtils::GetBuildingNameByType(Building::Type type) {
         auto it = names.find(type);
         if (it != names.end()) return it->second;
     }
-    std::string name = SplitPascalCase(BuildingTypeName(type), ' ');
+    std::string name = Extensions::SplitPascalCase(BuildingTypeName(type), ' ');
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return name;

@@ -1,31 +1,16 @@
 #include "game/foundation/UnitGridData.h"
 
+#include "game/foundation/Extensions.h"
+
 #include <algorithm>
 
-namespace {
-
-// Stored element k is cell (k mod w, h - 1 - k / w).
-template <class T>
-std::vector<std::vector<T>> OneToTwoDim(const std::vector<T>& array1D, int32_t width, int32_t height) {
-    std::vector<std::vector<T>> grid(static_cast<size_t>(std::max(width, 0)),
-                                     std::vector<T>(static_cast<size_t>(std::max(height, 0)), T{}));
-    for (size_t k = 0; k < array1D.size(); ++k) {
-        int32_t x = static_cast<int32_t>(k) % width;
-        int32_t y = height - 1 - static_cast<int32_t>(k) / width;
-        if (y < 0) break;
-        grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = array1D[k];
-    }
-    return grid;
-}
-
-} // namespace
 
 void UnitGridData::LoadValues() {
     if (gridSize.x <= 0 || gridSize.y <= 0) {
         unitPlacement.clear();
         return;
     }
-    unitPlacement = OneToTwoDim(oneDimensionalGrid, gridSize.x, gridSize.y);
+    unitPlacement = Extensions::OneToTwoDim(oneDimensionalGrid, gridSize.x, gridSize.y);
 }
 
 int32_t UnitGridData::GetUnitOrder(const std::string& id) const {
