@@ -97,30 +97,28 @@ TEST_F(Tasks, SeveralAwaitersShareOneTask) {
 }
 
 TEST_F(Tasks, WorkOnAWorkerThreadResumesOnTheMainThreadInTheNextFrame) {
-    std::promise<void> finished;
-    std::future<void> finishedSignal = finished.get_future();
+    // Waiting for the work at the first poll makes the resuming frame exact however slow the worker is.
+    WorkerSettings::resumeInNextFrame = true;
     std::thread::id workerId;
     std::thread::id resumedOn;
     int64_t resumedFrame = -1;
-    auto chain = [](std::promise<void>* done, std::thread::id* worker, std::thread::id* resumed,
-                    int64_t* frame) -> Task<void> {
-        int v = co_await RunOnWorker([done, worker] {
+    auto chain = [](std::thread::id* worker, std::thread::id* resumed, int64_t* frame) -> Task<void> {
+        int v = co_await RunOnWorker([worker] {
             *worker = std::this_thread::get_id();
-            done->set_value();
             return 7;
         });
         *resumed = std::this_thread::get_id();
         *frame = Time::frameCount() * 100 + v;
     };
-    Task<void> t = chain(&finished, &workerId, &resumedOn, &resumedFrame);
-    ASSERT_EQ(finishedSignal.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const int64_t startFrame = Time::frameCount();
+    Task<void> t = chain(&workerId, &resumedOn, &resumedFrame);
     EXPECT_EQ(resumedFrame, -1);
-    // The future becomes ready just after the worker's last statement; a bounded join of the step.
-    for (int i = 0; i < 1000 && !t.IsCompleted(); ++i) w.Step();
+    w.Step();
+    WorkerSettings::resumeInNextFrame = false;
     ASSERT_TRUE(t.IsCompleted());
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
     EXPECT_NE(workerId, std::this_thread::get_id());
-    EXPECT_EQ(resumedFrame % 100, 7);
+    EXPECT_EQ(resumedFrame, (startFrame + 1) * 100 + 7);
 }
 
 TEST_F(Tasks, ARepeatingLoopWaitsInRealTimeAndEndsAtOnceWhenCancelled) {
