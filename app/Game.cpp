@@ -16,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/RunOnWorker.h"
 #include "engine/time/Time.h"
 #include "game/publisher/HalvaneManager.h"
 
@@ -50,6 +51,8 @@ int RunGame(const CommandLine& options) {
     uint32_t seed = options.seed ? *options.seed
                                  : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
+    // Headless frames outrun real time; waiting for worker results keeps runs with the same input alike.
+    WorkerSettings::resumeInNextFrame = options.headless;
     if (options.clock) Time::SetDeviceClockUnix(*options.clock);
 
     PlayerPrefs::Open(dataDir);

@@ -109,7 +109,7 @@ Engine::Routine BaseSceneManager::StartLevel() {
     }
 }
 
-Engine::Routine BaseSceneManager::GiveCombatRewards() {
+std::shared_ptr<bool> BaseSceneManager::SpawnRewardIcons() {
     _giveCombatRewards = false;
     // Shared with the icons' callbacks, which may outlive this routine.
     auto rewardSequenceFinished = std::make_shared<bool>(false);
@@ -146,9 +146,17 @@ Engine::Routine BaseSceneManager::GiveCombatRewards() {
         Resource::Type::Unset, {-1.0f, 0.0f}, xpTarget, 10, nullptr,
         [rewardSequenceFinished] { *rewardSequenceFinished = true; }, 1.8f);
 
-    if (!_showLevelUpPanel) co_return;
-    co_await Engine::WaitUntil([rewardSequenceFinished] { return *rewardSequenceFinished; });
-    co_await Engine::WaitForSeconds(0.1f);
+    return rewardSequenceFinished;
+}
+
+// The coroutine keeps to plain waits: the icon set-up with its callbacks lives in a plain function.
+Engine::Routine BaseSceneManager::GiveCombatRewards() {
+    const std::shared_ptr<bool> rewardSequenceFinished = SpawnRewardIcons();
+    if (_showLevelUpPanel) {
+        Engine::WaitUntil landed([rewardSequenceFinished] { return *rewardSequenceFinished; });
+        co_await landed;
+        co_await Engine::WaitForSeconds(0.1f);
+    }
 }
 
 void BaseSceneManager::OnLevelStarted() {

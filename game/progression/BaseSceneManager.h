@@ -4,6 +4,8 @@
 #include "engine/time/Routine.h"
 #include "game/foundation/CoreSceneManager.h"
 
+#include <memory>
+
 // The base scene's manager: loads the saved state, pays out the last battle, raises the level,
 // starts the level and saves everything when the game loses focus.
 class BaseSceneManager : public CoreSceneManager {
@@ -36,6 +38,8 @@ protected:
 private:
     Engine::Routine StartGameChain();
     Engine::Routine GiveCombatRewards();
+    // Pays the gold and starts the icons; the flag turns true when the experience icons landed.
+    std::shared_ptr<bool> SpawnRewardIcons();
 
     bool _showLevelUpPanel = false;
     bool _giveCombatRewards = false;

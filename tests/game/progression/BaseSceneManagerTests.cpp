@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/time/RunOnWorker.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -57,8 +59,10 @@ protected:
             "loading",
             nlohmann::json::parse(R"({"name": "Loading", "components": [{"type": "SceneLoadingCanvas"}]})"));
         TickProbe::trace = &trace;
+        Engine::WorkerSettings::resumeInNextFrame = true;
     }
     void TearDown() override {
+        Engine::WorkerSettings::resumeInNextFrame = false;
         Controls::OnControlsToggled.Remove(controlsHandler);
         TickProbe::trace = nullptr;
         GameEvents::ResetForTests();
@@ -77,12 +81,9 @@ protected:
             {"name": "Probe", "components": [{"type": "TickProbe"}]}]})");
         return w.world.FindObjectOfType<BaseSceneManager>();
     }
-    // The chain waits for a real worker thread, which may take more than a few instant frames.
+    // The chain's worker wait resumes in the next frame (set up above), so loading takes a fixed number of frames.
     void StepUntilLoaded() {
-        for (int i = 0; i < 1000000 && OverlayShown(); ++i) {
-            w.Step();
-            std::this_thread::yield();
-        }
+        for (int i = 0; i < 1000 && OverlayShown(); ++i) w.Step();
         ASSERT_FALSE(OverlayShown());
     }
     bool OverlayShown() const {
