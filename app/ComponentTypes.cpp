@@ -10,6 +10,7 @@
 #include "game/progression/RegisterProgressionComponents.h"
 #include "engine/camera/RegisterCameraComponents.h"
 #include "engine/input/RegisterInputComponents.h"
+#include "engine/nav/NavComponents.h"
 #include "game/base/RegisterBaseControlsComponents.h"
 #include "game/base/RegisterBuildingComponents.h"
 #include "game/base/RegisterResourceComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterPlayerComponents(registry);
     Engine::RegisterInputComponents(registry);
     Engine::RegisterCameraComponents(registry);
+    Engine::RegisterNavComponents(registry);
     RegisterBaseControlsComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterResourceComponents(registry);

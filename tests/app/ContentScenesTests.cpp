@@ -43,6 +43,12 @@ TEST_F(ContentScenes, EverySceneLoads) {
     }
 }
 
+// Scenes author walkable ground and path agents; the game must know those types to load them.
+TEST_F(ContentScenes, NavigationTypesAreRegistered) {
+    for (const char* type : {"NavGround", "NavObstacle", "PathAgent", "StraightPathAgent", "LocalAvoidance"})
+        EXPECT_TRUE(w.world.registry().Has(type)) << type;
+}
+
 TEST_F(ContentScenes, EveryTemplateInstantiates) {
     for (const auto& id : FilesBelow(std::filesystem::path(BONEHOLD_CONTENT) / "templates")) {
         SCOPED_TRACE(id);
