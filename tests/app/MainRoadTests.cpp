@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/app/GameProcess.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,26 +13,11 @@
 
 namespace {
 
+using TestSupport::RunGameProcess;
+using TestSupport::RunResult;
+
 // The scripted walk: tree, rock, then the pumpkin field's area until it is built, then out of it.
 const std::string kDemoScript = std::string(BONEHOLD_CONTENT) + "/demo/main_road.jsonl";
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the real executable; arguments are fixed strings of this file, never outside input.
-RunResult RunGameProcess(const std::string& args) {
-    std::string command = std::string(BONEHOLD_EXE) + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 struct SavedRecords {
     nlohmann::json inventory;

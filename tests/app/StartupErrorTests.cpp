@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/app/GameProcess.h"
+
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,20 +20,13 @@ TEST(StartupError, ABrokenStartBehindTheOverlayEndsAHeadlessRunWithExitCodeOne) 
         << R"({"objects": [{"name": "Boot", "components": [{"type": "LoadingController",
                "fields": {"sceneName": "Nowhere", "loadingPrefab": {"template": "ui/loading_canvas"}}}]}]})";
 
-    // Fixed arguments of this test only.
-    const std::string command = std::string(BONEHOLD_EXE) + " --headless --seconds 30 --content " +
-                                (dir / "content").string() + " --data-dir " + (dir / "data").string() +
-                                " 2>&1 1>/dev/null";
-    std::string errors;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
-    const int status = pclose(pipe);
+    const TestSupport::RunResult run =
+        TestSupport::RunGameProcess("--headless --seconds 30 --content " + (dir / "content").string() +
+                                    " --data-dir " + (dir / "data").string());
     fs::remove_all(dir);
+    const std::string& errors = run.output;
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+    EXPECT_EQ(run.exitCode, 1) << errors;
     EXPECT_NE(errors.find("bonehold: start-up failed"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Nowhere"), std::string::npos) << errors;
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace TestSupport {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the built game on the source content pack; arguments are fixed strings of the tests, never
+// outside input.
+inline RunResult RunGameProcess(const std::string& args) {
+    std::string command = std::string(BONEHOLD_EXE) + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace TestSupport
