@@ -1,11 +1,16 @@
 #include "game/foundation/CoreSceneManager.h"
 
+#include "engine/camera/RegisterCameraComponents.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Awaitables.h"
 #include "engine/time/Time.h"
+#include "game/base/CameraManager.h"
 #include "game/base/Controls.h"
+#include "game/base/RegisterBaseControlsComponents.h"
 #include "game/base/Player.h"
 #include "game/combat/LevelController.h"
+#include "game/foundation/GameEvents.h"
 #include "game/foundation/GameTime.h"
 #include "game/foundation/PoolManager.h"
 #include "game/foundation/SceneLoadingCanvas.h"
@@ -17,6 +22,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace {
 
@@ -53,6 +59,7 @@ protected:
         PoolManager::ResetForTests();
         CoreSceneManager::ResetForTests();
         Controls::ResetForTests();
+        GameEvents::ResetForTests();
         w.registry().Register<TestSceneManager>("TestSceneManager");
         w.registry().Register<SceneLoadingCanvas>("SceneLoadingCanvas");
         w.registry().Register<LevelController>("LevelController");
@@ -66,6 +73,7 @@ protected:
         CoreSceneManager::ResetForTests();
         GameTime::ResetForTests();
         Controls::ResetForTests();
+        GameEvents::ResetForTests();
     }
 
     TestSceneManager* LoadScene(bool withLevelController) {
@@ -144,6 +152,80 @@ TEST_F(CoreSceneManagerTest, TheLevelStartSequenceRunsInGameTime) {
     EXPECT_LT(manager->startLevelAt, 0.0f);
     w.Step(2);
     EXPECT_NEAR(manager->startLevelAt, 2.15f, 0.051f);
+}
+
+// A main camera with brain and director, and the two views the start sequence switches between.
+const char* kCameraRig = R"({"objects": [
+    {"id": "main", "name": "Main Camera", "components": [
+        {"type": "Camera", "fields": {"isMain": true}},
+        {"type": "CameraBrain"},
+        {"type": "CameraManager", "fields": {
+            "cameraMap": {
+                "0": {"ref": "follow", "component": "VirtualCamera"},
+                "1": {"ref": "world", "component": "VirtualCamera"}},
+            "mainCamera": {"ref": "main", "component": "Camera"}}}]},
+    {"id": "follow", "name": "FollowCam", "components": [{"type": "VirtualCamera"}]},
+    {"id": "world", "name": "WorldCam", "components": [{"type": "VirtualCamera"}]}]})";
+
+TEST_F(CoreSceneManagerTest, TheLevelStartSequenceSwitchesToTheFollowCameraAfterTheRespawn) {
+    Engine::RegisterCameraComponents(w.registry());
+    RegisterBaseControlsComponents(w.registry());
+    w.Load(kCameraRig);
+    auto* cameras = w.world.FindObjectOfType<CameraManager>();
+    ASSERT_NE(cameras, nullptr);
+    // Start on the follow view so that the sequence's own switches are both visible.
+    cameras->SetActiveCamera(GameCamera::Follow, true);
+    auto* player = w.world.CreateGameObject("Player")->AddComponent<TestPlayer>();
+    auto* manager = w.world.CreateGameObject("Manager")->AddComponent<TestSceneManager>();
+    ASSERT_EQ(The::CameraManager.Get(), cameras);
+
+    struct Change {
+        GameCamera view;
+        float at;
+    };
+    std::vector<Change> changes;
+    GameEvents::OnActiveCameraChanged.Add([&changes](GameCamera view) {
+        changes.push_back({view, Engine::Time::time()});
+    });
+    auto viewEnabled = [cameras](GameCamera view) { return cameras->GetVirtualCamera(view)->enabled(); };
+
+    // Frames of 0.04 s: game times 1.32 and 1.36 straddle 1.35 far from any rounding doubt.
+    w.frameDelta = 0.04f;
+    w.Step(5);
+    const float start = Engine::Time::time();
+    manager->LevelStartSequence();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].view, GameCamera::World) << "the world view is taken at once";
+    EXPECT_EQ(cameras->GetActiveGameCamera(), GameCamera::World);
+
+    w.Step(7); // 0.28 s into the sequence: respawned, still on the world view
+    EXPECT_NEAR(player->respawnedAt - start, 0.28f, 1e-3f);
+    EXPECT_EQ(cameras->GetActiveGameCamera(), GameCamera::World);
+
+    // A pause in between holds the switch back by exactly its length.
+    manager->SetTimeScale(0.0f);
+    w.Step(50);
+    manager->SetTimeScale(1.0f);
+
+    w.Step(26); // 1.32 s of game time into the sequence
+    EXPECT_EQ(changes.size(), 1u) << "switched before 1.35 s";
+    EXPECT_EQ(cameras->GetActiveGameCamera(), GameCamera::World);
+    EXPECT_TRUE(viewEnabled(GameCamera::World));
+    EXPECT_FALSE(viewEnabled(GameCamera::Follow));
+
+    w.Step(1); // 1.36 s
+    ASSERT_EQ(changes.size(), 2u) << "no switch in the frame that reached 1.35 s";
+    EXPECT_EQ(changes[1].view, GameCamera::Follow);
+    EXPECT_NEAR(changes[1].at - start, 1.36f, 1e-3f);
+    EXPECT_EQ(cameras->GetActiveGameCamera(), GameCamera::Follow);
+    EXPECT_TRUE(viewEnabled(GameCamera::Follow));
+    EXPECT_FALSE(viewEnabled(GameCamera::World));
+    EXPECT_LT(manager->startLevelAt, 0.0f);
+
+    w.Step(20); // 2.16 s: the level starts and the view stays
+    EXPECT_NEAR(manager->startLevelAt - start, 2.16f, 1e-3f);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(cameras->GetActiveGameCamera(), GameCamera::Follow);
 }
 
 TEST_F(CoreSceneManagerTest, OnLevelStartedTurnsControlsAndTheLevelClockOn) {
