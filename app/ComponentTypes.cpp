@@ -1,20 +1,20 @@
 #include "app/ComponentTypes.h"
 
-#include "game/foundation/RegisterBootComponents.h"
+#include "game/foundation/scenes/RegisterBootComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/animation/RegisterAnimationComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
-#include "game/base/RegisterPlayerComponents.h"
+#include "game/base/character/RegisterPlayerComponents.h"
 #include "game/progression/RegisterProgressionComponents.h"
 #include "engine/camera/RegisterCameraComponents.h"
 #include "engine/input/RegisterInputComponents.h"
 #include "engine/nav/NavComponents.h"
-#include "game/base/RegisterBaseControlsComponents.h"
-#include "game/base/RegisterBuildingComponents.h"
-#include "game/base/RegisterResourceComponents.h"
-#include "game/foundation/GameDataRegistration.h"
+#include "game/base/controls/RegisterBaseControlsComponents.h"
+#include "game/base/buildings/RegisterBuildingComponents.h"
+#include "game/base/resources/RegisterResourceComponents.h"
+#include "game/foundation/data/GameDataRegistration.h"
 
 void RegisterGameTypes(Engine::World& world) {
     Engine::ComponentRegistry& registry = world.registry();

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/foundation/CoreSceneManager.h"
-#include "game/foundation/SceneLoadingCanvas.h"
+#include "game/foundation/scenes/CoreSceneManager.h"
+#include "game/foundation/scenes/SceneLoadingCanvas.h"
 
 StartupErrorWatch::StartupErrorWatch() {
     _hook =

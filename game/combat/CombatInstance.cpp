@@ -1,7 +1,7 @@
 #include "game/combat/CombatInstance.h"
 
-#include "game/foundation/GameUtils.h"
-#include "game/foundation/SaveController.h"
+#include "game/foundation/data/GameUtils.h"
+#include "game/foundation/save/SaveController.h"
 
 #include <algorithm>
 

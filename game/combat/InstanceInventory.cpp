@@ -1,6 +1,6 @@
 #include "game/combat/InstanceInventory.h"
 
-#include "game/foundation/GameEvents.h"
+#include "game/foundation/core/GameEvents.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/base/Resource.h"
+#include "game/base/resources/Resource.h"
 
 #include <array>
 #include <cstdint>

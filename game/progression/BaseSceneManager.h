@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Routine.h"
-#include "game/foundation/CoreSceneManager.h"
+#include "game/foundation/scenes/CoreSceneManager.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "game/publisher/RemoteGameConfig.h"
 
 #include "engine/core/Log.h"
-#include "game/foundation/JsonRecord.h"
+#include "game/foundation/save/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector.h"
-#include "game/base/Resource.h"
+#include "game/base/resources/Resource.h"
 
 #include <functional>
 

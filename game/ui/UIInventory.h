@@ -3,7 +3,7 @@
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/base/Resource.h"
+#include "game/base/resources/Resource.h"
 
 // The HUD resource counters. Filled in by its own issue.
 class UIInventory : public Engine::Component {

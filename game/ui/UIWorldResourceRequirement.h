@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/base/Resource.h"
+#include "game/base/resources/Resource.h"
 
 // The bubble above a building listing the resources still missing.
 class UIWorldResourceRequirement : public Engine::Component {

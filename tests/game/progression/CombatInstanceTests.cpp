@@ -1,8 +1,8 @@
 #include "game/combat/CombatInstance.h"
 
 #include "game/combat/InstanceInventory.h"
-#include "game/foundation/GameEvents.h"
-#include "game/foundation/SaveController.h"
+#include "game/foundation/core/GameEvents.h"
+#include "game/foundation/save/SaveController.h"
 #include "game/publisher/HalvaneManager.h"
 
 #include <gtest/gtest.h>

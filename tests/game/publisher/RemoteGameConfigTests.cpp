@@ -1,7 +1,7 @@
 #include "game/publisher/RemoteGameConfig.h"
 
 #include "engine/core/Log.h"
-#include "game/foundation/JsonWrap.h"
+#include "game/foundation/core/JsonWrap.h"
 #include "game/publisher/HalvaneManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,0 @@
-#include "game/base/BuildingComponent.h"
-
-void BuildingComponent::Init(Building* owner) {
-    building = owner;
-    initialized = true;
-}

@@ -1,0 +1,7 @@
+#include "game/base/character/CharacterComponent.h"
+
+#include "game/base/character/Character.h"
+
+void CharacterComponent::Init(Character* owner) {
+    character = owner;
+}

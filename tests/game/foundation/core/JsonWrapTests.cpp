@@ -1,0 +1,80 @@
+#include "game/foundation/core/JsonWrap.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class JsonWrapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::ResetForTests();
+        Engine::Log::ClearSinks();
+        Engine::Log::AddSink(log);
+    }
+    void TearDown() override { Engine::Log::ResetForTests(); }
+
+    size_t Warnings() const { return log->Count(Engine::LogType::Warning); }
+
+    std::shared_ptr<Engine::MemorySink> log = std::make_shared<Engine::MemorySink>();
+};
+
+struct IntCase {
+    const char* name;
+    std::string json;
+    std::string defaultValue;
+    std::vector<int> expected;
+    size_t warnings;
+};
+
+TEST_F(JsonWrapTest, ReadsBareOrWrappedArraysAndFallsBackToTheDefault) {
+    const IntCase cases[] = {
+        {"bare array", "[1,2,3]", "[9]", {1, 2, 3}, 0},
+        {"wrapped array", R"({"array":[4,5]})", "", {4, 5}, 0},
+        {"empty text", "", "[9]", {}, 0},
+        {"not json, with default", "oops", "[1]", {1}, 1},
+        {"not json, no default", "oops", "", {}, 1},
+        {"wrong element type", R"([1,"two"])", "[7,8]", {7, 8}, 1},
+        {"fraction for an integer", "[1.5]", "[2]", {2}, 1},
+        {"bad default too", "oops", "nope", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->entries.clear();
+        EXPECT_EQ(JsonWrap<int>::FromJson(c.json, c.defaultValue), c.expected);
+        EXPECT_EQ(Warnings(), c.warnings);
+    }
+}
+
+TEST_F(JsonWrapTest, TheWarningQuotesTheTextTheDefaultAndTheParserMessage) {
+    JsonWrap<int>::FromJson("oops", "[1]");
+
+    ASSERT_EQ(log->entries.size(), 1u);
+    const std::string& message = log->entries[0].message;
+    const std::string head = "Failed To parse oops, with default [1]\nEXCEPTION:\n";
+    EXPECT_EQ(message.substr(0, head.size()), head);
+    EXPECT_GT(message.size(), head.size());
+}
+
+TEST_F(JsonWrapTest, ReadsFloatsAndStrings) {
+    EXPECT_EQ(JsonWrap<float>::FromJson("[1,0.5]", ""), (std::vector<float>{1.0f, 0.5f}));
+    EXPECT_EQ(JsonWrap<std::string>::FromJson(R"(["a","b"])", ""), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Warnings(), 0u);
+}
+
+TEST_F(JsonWrapTest, ArraysOfArraysRejectEmptyOnes) {
+    EXPECT_EQ(JsonWrap2<int>::FromJson("[[1,2],[3]]", ""), (std::vector<std::vector<int>>{{1, 2}, {3}}));
+    EXPECT_EQ(Warnings(), 0u);
+
+    EXPECT_TRUE(JsonWrap2<int>::FromJson("[[1],[]]", "").empty());
+    EXPECT_TRUE(log->Contains("BAD PARSE"));
+    EXPECT_EQ(JsonWrap2<int>::FromJson("[]", "[[5]]"), (std::vector<std::vector<int>>{{5}}));
+    EXPECT_TRUE(log->Contains("Bad Parse"));
+}
+
+} // namespace
