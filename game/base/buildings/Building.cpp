@@ -18,8 +18,12 @@ void Building::RegisterFields(Engine::TypeBinding<Building>& b) {
         .Field("elementIndex", &Building::elementIndex);
 }
 
+// A building whose element index is 0 or less is never written.
 void Building::SaveObject() {
-    SaveController::Base().SaveBuilding(*this);
+    if (ElementIndex() <= 0) return;
+    BuildingSave& entry = SaveController::Base().GetBuildingSave(ElementIndex());
+    entry.lvl = GetLevel();
+    for (const BuildingComponent* component : GetBuildingComponents()) component->UpdateBuildingSave(entry);
 }
 
 Engine::Transform* Building::GetTarget() {

@@ -1,5 +1,6 @@
 #include "game/foundation/core/The.h"
 
+// The registry's slots name the scene's managers: it finds them by type and calls none of them.
 #include "game/base/buildings/BaseManager.h"
 #include "game/base/controls/CameraManager.h"
 #include "game/base/character/Player.h"

@@ -170,6 +170,7 @@ void GameUtils::RestartScene(bool save) {
     if (save) SaveController::Save(false);
     auto& scenes = Engine::World::Current().scenes();
     scenes.LoadScene(scenes.activeSceneName());
+    // A restart also lifts the menu's muffle and the spy mode: the game rules own the whole restart.
     if (The::Sounds) {
         The::Sounds->UnMuffleForUi();
         The::Sounds->SpyModeOff();
@@ -223,6 +224,7 @@ Effect GameUtils::CreateDamageEffect(float damage) {
 
 bool GameUtils::IsTargetOnScreen(const Engine::Transform* target) {
     if (!target || !The::CameraManager) return false;
+    // On screen means in the view of the camera the camera manager has made the main one.
     const Engine::Camera* camera = The::CameraManager->GetMainCamera();
     if (!camera) return false;
     const Engine::Vector3 p = camera->WorldToViewportPoint(target->position());

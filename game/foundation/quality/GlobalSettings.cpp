@@ -1,5 +1,6 @@
 #include "game/foundation/quality/GlobalSettings.h"
 
+// The quality switches are remote settings: only the tuning record is read, no publisher behaviour.
 #include "game/publisher/HalvaneManager.h"
 
 bool GlobalSettings::CanUseDynamicSettings() {

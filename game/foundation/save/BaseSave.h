@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <map>
 
-class Building;
-class Storage;
-
 // The base: one entry per building and per storage, keyed by element index.
 class BaseSave {
 public:
@@ -18,8 +15,6 @@ public:
     // The entry for `index`, made when absent (any index, also 0 or negative).
     BuildingSave& GetBuildingSave(int32_t index);
     StorageSave& GetStorageSave(int32_t index);
-    void SaveBuilding(const Building& building);
-    void SaveStorage(const Storage& storage);
 
     template <class Self, class Visitor> static void Members(Self& self, Visitor& visit) {
         visit("buildingMap", self.buildingMap);
