@@ -61,8 +61,7 @@ Engine::Routine BaseSceneManager::StartGameChain() {
 }
 
 void BaseSceneManager::CheckLevelUp() {
-    const auto thresholds =
-        JsonWrap<int32_t>::FromJson(HalvaneSpace::HalvaneManager::remoteConfig.level_xp_requirements);
+    const auto thresholds = GameUtils::LevelXpRequirements();
     const int64_t xp = SaveController::Player().xp;
     int32_t count = 0;
     for (int32_t threshold : thresholds) {

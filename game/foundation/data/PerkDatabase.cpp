@@ -1,27 +1,29 @@
 #include "game/foundation/data/PerkDatabase.h"
 
+#include "game/base/character/Player.h"
+#include "game/foundation/core/The.h"
+
 namespace {
-bool NoPerks(const std::string&) {
-    return false;
+// Availability is judged against the scene's player itself; without one nobody holds a perk.
+bool PlayerHasPerk(const std::string& perkId) {
+    return The::Player && The::Player->HasPerk(perkId);
 }
 } // namespace
-
-std::function<bool(const std::string&)> PerkDatabase::playerHasPerk = NoPerks;
 
 const PerkData& PerkDatabase::GetPerkData(const std::string& perkId) const {
     return *map.at(perkId);
 }
 
 bool PerkDatabase::IsPerkAvailable(const std::string& perkId) const {
-    if (playerHasPerk(perkId)) return false;
+    if (PlayerHasPerk(perkId)) return false;
     return IsPerkAvailable(GetPerkData(perkId));
 }
 
 bool PerkDatabase::IsPerkAvailable(const PerkData& perkData) {
     for (const PerkRequirement& requirement : perkData.perkRequirements) {
-        if (requirement.type == PerkRequirement::Type::Perk && !playerHasPerk(requirement.perkId))
+        if (requirement.type == PerkRequirement::Type::Perk && !PlayerHasPerk(requirement.perkId))
             return false;
-        if (requirement.type == PerkRequirement::Type::SkipIfPerk && playerHasPerk(requirement.perkId))
+        if (requirement.type == PerkRequirement::Type::SkipIfPerk && PlayerHasPerk(requirement.perkId))
             return false;
     }
     return true;
@@ -31,8 +33,4 @@ std::vector<std::string> PerkDatabase::Ids() const {
     std::vector<std::string> ids;
     for (const auto& [id, data] : map) ids.push_back(id);
     return ids;
-}
-
-void PerkDatabase::ResetForTests() {
-    playerHasPerk = NoPerks;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,14 +12,9 @@ struct PerkDatabase {
     std::vector<std::string> availablePerks;
     std::map<std::string, Engine::AssetRef<PerkData>> map;
 
-    // Whether the player holds a perk. Set by the player's own issue; until then nobody holds one.
-    static std::function<bool(const std::string& perkId)> playerHasPerk;
-
     // Throws std::out_of_range for an unknown id: authored data is trusted.
     const PerkData& GetPerkData(const std::string& perkId) const;
     bool IsPerkAvailable(const std::string& perkId) const;
     static bool IsPerkAvailable(const PerkData& perkData);
     std::vector<std::string> Ids() const;
-
-    static void ResetForTests();
 };

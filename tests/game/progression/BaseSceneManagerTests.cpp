@@ -162,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(
                              5, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The level-up check reads the same table as the rest of the game: an empty or unreadable remote table
+// falls back to the built-in one instead of leaving the player at level 1.
+class UnusableRemoteXpTable : public BaseSceneManagerTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        HalvaneSpace::HalvaneManager::ResetForTests();
+        BaseSceneManagerTest::TearDown();
+    }
+};
+
+TEST_P(UnusableRemoteXpTable, LevelUpUsesTheBuiltInTable) {
+    PlayerPrefs::SetString("GENERAL_DATA", R"({"scenarioIndex":6})");
+    PlayerPrefs::SetString("PLAYER_DATA", R"({"level":1})");
+    HalvaneSpace::HalvaneManager::remoteConfig.level_xp_requirements = GetParam();
+    auto* manager = LoadBase();
+    StepUntilLoaded();
+    EXPECT_EQ(SaveController::Player().xp, 850);
+    EXPECT_EQ(SaveController::Player().level, 5);
+    EXPECT_TRUE(manager->showLevelUpPanel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnusableRemoteXpTable, ::testing::Values("", "not a list", "[]"));
+
 TEST_F(BaseSceneManagerTest, LosingFocusDuringTheChainSavesAndFlushesTheRecordsButKeepsTheStoredBase) {
     const std::string storedBase = R"({"buildingMap":{"3":{"index":3,"lvl":4}},"storageMap":{}})";
     PlayerPrefs::SetString("BASE_SAVE_KEY", storedBase);

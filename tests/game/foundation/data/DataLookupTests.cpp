@@ -11,6 +11,9 @@
 #include "game/foundation/data/PerkDatabase.h"
 #include "game/foundation/data/StatusEffectDatabase.h"
 #include "game/foundation/data/UnitDatabase.h"
+#include "game/base/character/BasePlayer.h"
+#include "game/foundation/core/The.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace {
 
@@ -92,19 +95,24 @@ TEST(DataLookups, LootIsTheFirstTemplateOfItsType) {
     EXPECT_EQ(data.GetToolData(ToolType::Axe), nullptr);
 }
 
+// The scene's player holds "iron_skin"; availability asks that player.
 class PerkAvailabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PerkDatabase::playerHasPerk = [this](const std::string& id) { return id == held; };
+        The::ResetForTests();
+        player = w.world.CreateGameObject("Player")->AddComponent<BasePlayer>();
+        player->AddPerk("iron_skin");
+        The::Player = player;
     }
-    void TearDown() override { PerkDatabase::ResetForTests(); }
+    void TearDown() override { The::ResetForTests(); }
     static PerkData WithRequirement(PerkRequirement::Type type, const std::string& perkId,
                                     int32_t level = 0) {
         PerkData perk;
         perk.perkRequirements.push_back({type, level, perkId, ""});
         return perk;
     }
-    std::string held = "iron_skin";
+    TestSupport::HeadlessWorld w;
+    BasePlayer* player = nullptr;
 };
 
 TEST_F(PerkAvailabilityTest, RequirementsGateThePerk) {
@@ -122,6 +130,15 @@ TEST_F(PerkAvailabilityTest, AHeldPerkIsNotOfferedAgain) {
     db.map["sharp_pikes"] = std::make_shared<const PerkData>();
     EXPECT_FALSE(db.IsPerkAvailable("iron_skin"));
     EXPECT_TRUE(db.IsPerkAvailable("sharp_pikes"));
+    player->AddPerk("sharp_pikes");
+    EXPECT_FALSE(db.IsPerkAvailable("sharp_pikes"));
+}
+
+TEST_F(PerkAvailabilityTest, WithoutAPlayerNobodyHoldsAPerk) {
+    using T = PerkRequirement::Type;
+    The::Player = nullptr;
+    EXPECT_FALSE(PerkDatabase::IsPerkAvailable(WithRequirement(T::Perk, "iron_skin")));
+    EXPECT_TRUE(PerkDatabase::IsPerkAvailable(WithRequirement(T::SkipIfPerk, "iron_skin")));
 }
 
 TEST(ObjectiveList, ValidationReportsEachDuplicateOnce) {
