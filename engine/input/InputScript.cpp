@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/input/InputSystem.h"
 
 namespace Engine {
@@ -22,9 +23,10 @@ struct LineError {
 
 bool ReadPosition(const json& v, Vector2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    double x = v[0].get<double>(), y = v[1].get<double>();
+    // A number past the float range turns to infinity on the cast, so check after it.
+    const float x = static_cast<float>(v[0].get<double>()), y = static_cast<float>(v[1].get<double>());
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    out = {static_cast<float>(x), static_cast<float>(y)};
+    out = {x, y};
     return true;
 }
 
@@ -86,6 +88,8 @@ InputEvent ParseKey(const json& line) {
 }
 
 InputEvent ParseLine(std::string_view text, double previousTime, std::set<int>& down) {
+    if (JsonNestsDeeperThan(text, kRecordJsonDepthLimit))
+        throw LineError{"arrays and objects nest deeper than " + std::to_string(kRecordJsonDepthLimit) + " levels"};
     json line = json::parse(text, nullptr, false);
     if (line.is_discarded()) throw LineError{"not valid JSON"};
     if (!line.is_object()) throw LineError{"expected a JSON object"};

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/JsonNesting.h"
 #include "engine/platform/SystemInfo.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,9 @@ AppState& State() {
 }  // namespace
 
 Result<ProjectInfo> Application::ParseProject(const std::string& jsonText, const std::string& sourceName) {
+    if (JsonNestsDeeperThan(jsonText, kContentJsonDepthLimit))
+        return Result<ProjectInfo>::Fail(sourceName + ": arrays and objects nest deeper than " +
+                                         std::to_string(kContentJsonDepthLimit) + " levels");
     nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return Result<ProjectInfo>::Fail(sourceName + ": not valid JSON");
     if (!doc.is_object()) return Result<ProjectInfo>::Fail(sourceName + ": the top level must be an object");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -52,7 +54,7 @@ std::string DbError(sqlite3* db) {
 // A prepared statement that finalizes itself.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : _db(db) {
+    Statement(sqlite3* db, const char* sql) {
         _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr);
     }
     ~Statement() { sqlite3_finalize(_stmt); }
@@ -67,7 +69,6 @@ public:
     }
 
 private:
-    sqlite3* _db = nullptr;
     sqlite3_stmt* _stmt = nullptr;
     int _rc = SQLITE_ERROR;
 };
@@ -112,6 +113,10 @@ OpenOutcome TryOpen(const std::filesystem::path& file, sqlite3*& outDb,
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // SQLite opens a -wal lying beside the file whatever the file holds, and the last connection to
+    // close checkpoints it and deletes it (and the -shm it made). Until the store has proved sound,
+    // closing must leave the journal alone, or a broken store loses its journal before it is moved.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto fail = [&](bool corrupt) {
         int code = sqlite3_errcode(db) & 0xff;
         sqlite3_close_v2(db);
@@ -181,11 +186,24 @@ OpenOutcome TryOpen(const std::filesystem::path& file, sqlite3*& outDb,
         error = DbError(db);
         return fail(false);
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     outDb = db;
     return OpenOutcome::Opened;
 }
 
-void MoveAside(const std::filesystem::path& file) {
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm"};
+
+// Which of the store's journal files lie beside it before SQLite touches it.
+std::vector<bool> SideFilesPresent(const std::filesystem::path& file) {
+    std::vector<bool> present;
+    std::error_code ec;
+    for (const char* suffix : kSideSuffixes) present.push_back(std::filesystem::exists(file.string() + suffix, ec));
+    return present;
+}
+
+// Moves the broken file and the journal files it came with to <file>.broken-<time>[-wal|-shm]. A
+// journal file that SQLite made itself while reading the broken file is removed instead.
+void MoveAside(const std::filesystem::path& file, const std::vector<bool>& sidePresent) {
     std::error_code ec;
     std::string base =
         file.string() + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -199,13 +217,11 @@ void MoveAside(const std::filesystem::path& file) {
         Log::Error(kChannel, "the store " + file.string() + " is not a valid database; moved it to " +
                                  target + " and started with an empty store");
     }
-    // The journal files belong to the broken file; keep them next to it.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec)) {
-            std::filesystem::rename(side, target + suffix, ec);
-            if (ec) std::filesystem::remove(side, ec);
-        }
+    for (size_t i = 0; i < std::size(kSideSuffixes); ++i) {
+        std::filesystem::path side = file.string() + kSideSuffixes[i];
+        if (!std::filesystem::exists(side, ec)) continue;
+        if (sidePresent[i]) std::filesystem::rename(side, target + kSideSuffixes[i], ec);
+        if (!sidePresent[i] || ec) std::filesystem::remove(side, ec);
     }
 }
 
@@ -320,10 +336,11 @@ void PlayerPrefs::Open(const std::string& dataDir) {
     std::filesystem::path file = dir / kFileName;
     std::string error;
     sqlite3* db = nullptr;
+    std::vector<bool> sidePresent = SideFilesPresent(file);
     OpenOutcome outcome = TryOpen(file, db, s.values, error);
     if (outcome == OpenOutcome::NotADatabase) {
         Log::Error(kChannel, "cannot read the store " + file.string() + ": " + error);
-        MoveAside(file);
+        MoveAside(file, sidePresent);
         outcome = TryOpen(file, db, s.values, error);
     }
     if (outcome != OpenOutcome::Opened) {

@@ -11,7 +11,8 @@ class PlayerPrefs {
 public:
     // Opens <dataDir>/prefs.sqlite3 (created when missing, with its folder); a store open before is
     // closed first (with a Save). A file that is not a valid database is moved aside to
-    // prefs.sqlite3.broken-<unix time>, an error is logged and the store starts empty. When the file
+    // prefs.sqlite3.broken-<unix time>, with the -wal and -shm files it had beside it (as
+    // ...broken-<unix time>-wal and -shm), an error is logged and the store starts empty. When the file
     // cannot be opened at all, an error is logged and the store runs in memory.
     static void Open(const std::string& dataDir);
     // An in-memory store for tests; Save keeps nothing on disk.

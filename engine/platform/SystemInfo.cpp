@@ -1,5 +1,6 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFiles.h"
@@ -114,6 +115,9 @@ bool ParseNetworkReachability(std::string_view name, NetworkReachability& out) {
 
 Result<DeviceProfile> SystemInfo::ParseProfile(const std::string& jsonText, const std::string& sourceName) {
     using R = Result<DeviceProfile>;
+    if (JsonNestsDeeperThan(jsonText, kContentJsonDepthLimit))
+        return R::Fail(sourceName + ": arrays and objects nest deeper than " +
+                       std::to_string(kContentJsonDepthLimit) + " levels");
     nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return R::Fail(sourceName + ": not valid JSON");
     if (!doc.is_object()) return R::Fail(sourceName + ": the top level must be an object");

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
@@ -17,7 +18,7 @@ Result<nlohmann::json> SceneManager::ReadScene(const std::string& name) const {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             return Result<nlohmann::json>::Fail(file + ": /objects: a scene holds an array of objects");
         }
-        return Result<nlohmann::json>::Ok(doc["objects"]);
+        return Result<nlohmann::json>::Ok(std::move(doc["objects"]));
     } catch (const LoadError& e) {
         return Result<nlohmann::json>::Fail(e.what());
     }

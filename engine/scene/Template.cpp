@@ -3,6 +3,8 @@
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/LoadContext.h"
 
+#include <utility>
+
 namespace Engine {
 
 TemplateRef TemplateLibrary::Get(const std::string& id) {
@@ -13,7 +15,7 @@ TemplateRef TemplateLibrary::Get(const std::string& id) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1) {
         throw LoadError(file + ": /objects: a template holds exactly one root object");
     }
-    auto tmpl = std::make_shared<const Template>(id, file, doc["objects"][0]);
+    auto tmpl = std::make_shared<const Template>(id, file, std::move(doc["objects"][0]));
     _cache[id] = tmpl;
     return tmpl;
 }

@@ -119,7 +119,7 @@ std::optional<int32_t> ReadInt(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-// Reads one member into the record; false when its value has the wrong type.
+// Reads one member into the record; false when its value has the wrong type or is out of range.
 bool ReadMember(RemoteGameConfig& config, const RemoteGameConfig::MemberPointer& field,
                 const nlohmann::json& value) {
     if (auto intField = std::get_if<int32_t RemoteGameConfig::*>(&field)) {
@@ -128,7 +128,10 @@ bool ReadMember(RemoteGameConfig& config, const RemoteGameConfig::MemberPointer&
         config.*(*intField) = *v;
     } else if (auto floatField = std::get_if<float RemoteGameConfig::*>(&field)) {
         if (!value.is_number()) return false;
-        config.*(*floatField) = static_cast<float>(value.get<double>());
+        // Past the float range the cast gives infinity: refused like a wrong type.
+        const float v = static_cast<float>(value.get<double>());
+        if (!std::isfinite(v)) return false;
+        config.*(*floatField) = v;
     } else {
         if (!value.is_string()) return false;
         config.*std::get<std::string RemoteGameConfig::*>(field) = value.get<std::string>();
@@ -155,7 +158,7 @@ RemoteGameConfig RemoteGameConfig::FromJson(const nlohmann::json& gameConfig) {
         if (!ReadMember(config, member.field, *value))
             Engine::Log::Error("RemoteConfig",
                                std::string("game_config member \"") + member.key +
-                                   "\" has the wrong type and was skipped: " + JsonRecord::Quote(*value));
+                                   "\" has the wrong type or is out of range and was skipped: " + JsonRecord::Quote(*value));
     }
     return config;
 }

@@ -1,24 +1,39 @@
 #pragma once
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace JsonWrapDetail {
 
+// Numbers past the element type's range are refused, not wrapped round or turned to infinity.
 template <class T> T ReadElement(const nlohmann::json& value) {
     bool fits = false;
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string>) {
         fits = value.is_string();
-    else if constexpr (std::is_integral_v<T>)
+    } else if constexpr (std::is_same_v<T, bool>) {
         fits = value.is_number_integer();
-    else
-        fits = value.is_number();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_unsigned()) {
+            fits = std::cmp_less_equal(value.get<uint64_t>(), std::numeric_limits<T>::max());
+        } else if (value.is_number_integer()) {
+            const int64_t v = value.get<int64_t>();
+            fits = std::cmp_greater_equal(v, std::numeric_limits<T>::min()) &&
+                   std::cmp_less_equal(v, std::numeric_limits<T>::max());
+        }
+    } else {
+        fits = value.is_number() && std::isfinite(static_cast<T>(value.get<double>()));
+    }
     if (!fits) throw std::invalid_argument("unexpected element " + value.dump());
     return value.get<T>();
 }
@@ -34,6 +49,9 @@ inline const nlohmann::json& ArrayOf(const nlohmann::json& wrapper, nlohmann::js
 
 // Reads "{...array...}" or, failing that, the text as a bare array.
 inline nlohmann::json ParseWrapped(const std::string& json) {
+    if (Engine::JsonNestsDeeperThan(json, Engine::kRecordJsonDepthLimit))
+        throw std::invalid_argument("arrays and objects nest deeper than " +
+                                    std::to_string(Engine::kRecordJsonDepthLimit) + " levels");
     try {
         nlohmann::json empty = nlohmann::json::array();
         return ArrayOf(nlohmann::json::parse(json), empty);

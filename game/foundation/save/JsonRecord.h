@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/JsonNesting.h"
 #include "game/base/resources/Resource.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -86,8 +88,11 @@ inline std::string Where(const std::string& path) {
     return path.empty() ? "the record" : "\"" + path + "\"";
 }
 
-// A short quote of the offending value for the error message.
+// A short quote of the offending value for the error message. Lists and objects are not written
+// out: writing recurses once per level, and the value may come from any outside text.
 inline std::string Quote(const nlohmann::json& json) {
+    if (json.is_array()) return "[...]";
+    if (json.is_object()) return "{...}";
     auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.size() > 80 ? text.substr(0, 77) + "..." : text;
 }
@@ -106,12 +111,39 @@ template <class Json> const Json* FindMember(const Json& object, const std::stri
     return nullptr;
 }
 
+// Only the form the game writes: "-0", "01" or "+1" would read as the key of another entry and
+// one of the two would be lost without a word.
 inline int32_t ParseKey(const std::string& text, const std::string& path) {
     int32_t key = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw JsonRecordError("map key \"" + text + "\" of " + Where(path) + " is not an integer");
+    if (std::to_string(key) != text)
+        throw JsonRecordError("map key \"" + text + "\" of " + Where(path) + " is not written as the game writes it");
     return key;
+}
+
+// Parses a stored record text. Refused before any recursive work: nesting deeper than the record
+// limit; and a member name repeated in one object, which parsing would fold into one member.
+inline nlohmann::json Parse(const std::string& text) {
+    if (Engine::JsonNestsDeeperThan(text, Engine::kRecordJsonDepthLimit))
+        throw JsonRecordError("the text nests lists and objects deeper than " +
+                              std::to_string(Engine::kRecordJsonDepthLimit) + " levels");
+    std::vector<std::set<std::string>> names;
+    auto check = [&names](int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            names.emplace_back();
+        } else if (event == Event::object_end) {
+            names.pop_back();
+        } else if (event == Event::key) {
+            const auto& name = parsed.get_ref<const std::string&>();
+            if (!names.back().insert(name).second)
+                throw JsonRecordError("member \"" + name + "\" appears twice in one object");
+        }
+        return true;
+    };
+    return nlohmann::json::parse(text, check);
 }
 
 template <class Int> Int ReadInteger(const nlohmann::json& json, const std::string& path) {

@@ -36,7 +36,7 @@ public:
     template <class T> static Engine::Result<T> Deserialize(const std::string& data) {
         try {
             T obj{};
-            JsonRecord::FromJson(nlohmann::json::parse(data), obj, "");
+            JsonRecord::FromJson(JsonRecord::Parse(data), obj, "");
             return Engine::Result<T>::Ok(std::move(obj));
         } catch (const std::exception& e) {
             return Engine::Result<T>::Fail(e.what());

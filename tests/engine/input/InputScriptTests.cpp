@@ -111,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"FingerOutOfRange", "{\"t\":2,\"finger\":10,\"down\":[1,1]}", "0 to 9"},
         BadLine{"TwoActions", "{\"t\":2,\"finger\":0,\"move\":[1,1],\"up\":true}", "exactly one"},
         BadLine{"BadPosition", "{\"t\":2,\"finger\":0,\"move\":[1]}", "[x, y]"},
+        BadLine{"PositionPastTheFloatRange", "{\"t\":2,\"finger\":0,\"move\":[1e300,1]}", "[x, y]"},
+        BadLine{"NegativePositionPastTheFloatRange", "{\"t\":2,\"finger\":0,\"move\":[1,-1e39]}", "[x, y]"},
+        BadLine{"NestedTooDeep",
+                "{\"t\":2,\"finger\":0,\"move\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                "nest deeper than 64 levels"},
         BadLine{"UpNotTrue", "{\"t\":2,\"finger\":0,\"up\":false}", "must be true"},
         BadLine{"DownTwice", "{\"t\":2,\"finger\":0,\"down\":[1,1]}", "finger 0 is already down"},
         BadLine{"MoveWhileUp", "{\"t\":2,\"finger\":1,\"move\":[1,1]}", "finger 1 is not down"},

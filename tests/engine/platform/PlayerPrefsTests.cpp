@@ -10,8 +10,11 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using Engine::PlayerPrefs;
 
@@ -221,6 +224,80 @@ TEST_F(PlayerPrefsTest, AGarbageFileIsMovedAsideAndTheStoreOpensEmpty) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(dir.str());
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 3);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files beside the store whose names start with prefs.sqlite3.broken- and end with `suffix`.
+std::vector<std::filesystem::path> BrokenCopies(const std::filesystem::path& dir, const std::string& suffix) {
+    std::vector<std::filesystem::path> found;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.sqlite3.broken-", 0) == 0 && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+void WriteGarbageStore(const std::filesystem::path& dir) {
+    std::ofstream out(dir / "prefs.sqlite3", std::ios::binary | std::ios::trunc);
+    for (int n = 0; n < 1000; ++n) out << "this is not a database at all " << n << '\n';
+}
+
+TEST_F(PlayerPrefsTest, AGarbageJournalBesideAGarbageStoreIsKeptWithIt) {
+    WriteGarbageStore(dir.path());
+    const std::string journal = "a journal that is no journal either";
+    { std::ofstream(dir.path() / "prefs.sqlite3-wal", std::ios::binary) << journal; }
+    PlayerPrefs::Open(dir.str());
+    auto wal = BrokenCopies(dir.path(), "-wal");
+    ASSERT_EQ(wal.size(), 1u);
+    EXPECT_EQ(ReadAll(wal[0]), journal);
+    // It had no -shm, so none is kept: the one SQLite made while reading is not the store's.
+    EXPECT_TRUE(BrokenCopies(dir.path(), "-shm").empty());
+    PlayerPrefs::SetInt("x", 3);
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.str());
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 3);
+}
+
+TEST_F(PlayerPrefsTest, AWrittenJournalBesideAStoreWhoseHeaderBrokeIsKeptByteForByte) {
+    PlayerPrefs::Open(dir.str());
+    PlayerPrefs::SetString("kept", "in the store");
+    PlayerPrefs::Close();
+    // A store killed after a save leaves that save in its journal, not yet in the file.
+    ASSERT_TRUE(RunChildUntilKilled([&] {
+        PlayerPrefs::Open(dir.str());
+        PlayerPrefs::SetString("kept", "in the journ");
+        PlayerPrefs::Save();
+        std::raise(SIGKILL);
+    }));
+    const std::string journal = ReadAll(dir.path() / "prefs.sqlite3-wal");
+    ASSERT_FALSE(journal.empty());
+    {
+        std::fstream file(dir.path() / "prefs.sqlite3", std::ios::binary | std::ios::in | std::ios::out);
+        file.write("no longer SQLite", 16);
+    }
+    const std::string broken = ReadAll(dir.path() / "prefs.sqlite3");
+
+    PlayerPrefs::Open(dir.str());
+
+    EXPECT_TRUE(sink->Contains("not a valid database"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
+    auto file = BrokenCopies(dir.path(), "");
+    auto wal = BrokenCopies(dir.path(), "-wal");
+    auto shm = BrokenCopies(dir.path(), "-shm");
+    ASSERT_EQ(file.size(), 3u);
+    ASSERT_EQ(wal.size(), 1u);
+    ASSERT_EQ(shm.size(), 1u);
+    EXPECT_EQ(ReadAll(wal[0]), journal);
+    EXPECT_EQ(ReadAll(wal[0].string().substr(0, wal[0].string().size() - 4)), broken);
+    EXPECT_EQ(shm[0].string().substr(0, shm[0].string().size() - 4),
+              wal[0].string().substr(0, wal[0].string().size() - 4));
 }
 
 TEST_F(PlayerPrefsTest, AnEmptyFileOpensAsAnEmptyStoreWithoutComplaint) {

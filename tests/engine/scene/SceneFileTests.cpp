@@ -177,6 +177,28 @@ TEST_F(SceneManagerTest, ABrokenSceneLeavesTheCurrentOne) {
     EXPECT_FALSE(w.world.scenes().LoadSceneNow("Missing").ok());
 }
 
+TEST_F(SceneManagerTest, AFileNestedDeeperThan256LevelsIsALoadErrorNamingTheFile) {
+    auto nested = [](size_t depth) {
+        return R"({"objects":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    Write("Deep256", nested(256));
+    Write("Deep257", nested(257));
+    Write("Deep100000", nested(100000));
+    ASSERT_TRUE(w.world.scenes().LoadSceneNow("One").ok());
+    for (const char* name : {"Deep257", "Deep100000"}) {
+        SCOPED_TRACE(name);
+        auto result = w.world.scenes().LoadSceneNow(name);
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.error().find(std::string(name) + ".json: arrays and objects nest deeper than 256 levels"),
+                  std::string::npos);
+    }
+    // At the limit the file is read and fails only on its shape.
+    auto result = w.world.scenes().LoadSceneNow("Deep256");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().find("nest deeper"), std::string::npos);
+    EXPECT_EQ(w.world.scenes().activeSceneName(), "One");
+}
+
 TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     w.frameDelta = 0.25f;
     w.world.scenes().simulatedLoadSeconds = 0.5f;

@@ -94,6 +94,8 @@ TEST_F(RemoteGameConfigTest, WrongTypedMembersAreSkippedWithAnErrorAndKeepTheirD
         {R"({"battle_xp_reward":5000000000})", "battle_xp_reward"},
         {R"({"battle_xp_reward":null})", "battle_xp_reward"},
         {R"({"gold_multiplier":true})", "gold_multiplier"},
+        {R"({"gold_multiplier":1e300})", "gold_multiplier"},
+        {R"({"cooldown_multiplier":-1e39})", "cooldown_multiplier"},
         {R"({"level_xp_requirements":[1,2]})", "level_xp_requirements"},
     };
     for (const auto& c : cases) {
@@ -125,6 +127,21 @@ TEST_F(RemoteGameConfigTest, NotAnObjectKeepsEveryDefault) {
 
     EXPECT_EQ(Dump(config), Dump(RemoteGameConfig{}));
     EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+}
+
+TEST_F(RemoteGameConfigTest, ListsAndObjectsInTheErrorAreQuotedWithoutTheirContents) {
+    // Writing a value out recurses once per level; 100,000 levels used to end the game here.
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) deep = nlohmann::json::array({std::move(deep)});
+    nlohmann::json document = {{"revive_timer", std::move(deep)}, {"battle_xp_reward", {{"a", 1}}}};
+
+    auto config = RemoteGameConfig::FromJson(document);
+
+    EXPECT_EQ(Dump(config), Dump(RemoteGameConfig{}));
+    EXPECT_TRUE(log->Contains("\"revive_timer\" has the wrong type or is out of range and was skipped: [...]"));
+    EXPECT_TRUE(log->Contains("\"battle_xp_reward\" has the wrong type or is out of range and was skipped: {...}"));
+    EXPECT_EQ(RemoteGameConfig::FromJson(nlohmann::json::array({1})).revive_timer, RemoteGameConfig{}.revive_timer);
+    EXPECT_TRUE(log->Contains("game_config is not a JSON object: [...]"));
 }
 
 TEST_F(RemoteGameConfigTest, JsonArrayKeysAreKeptAsTextAndParsedAtUse) {

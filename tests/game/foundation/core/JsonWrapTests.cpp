@@ -41,6 +41,10 @@ TEST_F(JsonWrapTest, ReadsBareOrWrappedArraysAndFallsBackToTheDefault) {
         {"not json, no default", "oops", "", {}, 1},
         {"wrong element type", R"([1,"two"])", "[7,8]", {7, 8}, 1},
         {"fraction for an integer", "[1.5]", "[2]", {2}, 1},
+        {"above the 32-bit range", "[1,5000000000]", "[3]", {3}, 1},
+        {"the largest 64-bit unsigned", "[18446744073709551615]", "[3]", {3}, 1},
+        {"below the 32-bit range", "[-2147483649]", "[3]", {3}, 1},
+        {"the 32-bit bounds", "[-2147483648,2147483647]", "", {-2147483648, 2147483647}, 0},
         {"bad default too", "oops", "nope", {}, 2},
     };
     for (const auto& c : cases) {
@@ -65,6 +69,30 @@ TEST_F(JsonWrapTest, ReadsFloatsAndStrings) {
     EXPECT_EQ(JsonWrap<float>::FromJson("[1,0.5]", ""), (std::vector<float>{1.0f, 0.5f}));
     EXPECT_EQ(JsonWrap<std::string>::FromJson(R"(["a","b"])", ""), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Warnings(), 0u);
+}
+
+TEST_F(JsonWrapTest, FloatsPastTheFloatRangeFallBackToTheDefault) {
+    EXPECT_EQ(JsonWrap<float>::FromJson("[1e300]", "[0.5]"), (std::vector<float>{0.5f}));
+    EXPECT_EQ(JsonWrap<float>::FromJson("[-1e39]", ""), (std::vector<float>{}));
+    EXPECT_EQ(Warnings(), 2u);
+    EXPECT_TRUE(log->Contains("Failed To parse [1e300], with default [0.5]"));
+    EXPECT_EQ(JsonWrap<float>::FromJson("[3.4e38]", ""), (std::vector<float>{3.4e38f}));
+    EXPECT_EQ(Warnings(), 2u);
+}
+
+TEST_F(JsonWrapTest, TextsNestedDeeperThanSixtyFourLevelsFallBackWithoutBeingRead) {
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // 100,000 levels used to end the game while the error message wrote the element out.
+    EXPECT_EQ(JsonWrap<int>::FromJson(nested(100000), "[4]"), (std::vector<int>{4}));
+    EXPECT_TRUE(log->Contains("nest deeper than 64 levels"));
+    log->entries.clear();
+    EXPECT_EQ(JsonWrap<int>::FromJson(nested(65), ""), (std::vector<int>{}));
+    EXPECT_TRUE(log->Contains("nest deeper than 64 levels"));
+    log->entries.clear();
+    // At the limit the text is read (and fails only on its element type).
+    JsonWrap<int>::FromJson(nested(64), "");
+    EXPECT_EQ(Warnings(), 1u);
+    EXPECT_FALSE(log->Contains("nest deeper"));
 }
 
 TEST_F(JsonWrapTest, ArraysOfArraysRejectEmptyOnes) {

@@ -161,11 +161,71 @@ TEST_F(SaveControllerTest, RecordTextsOfTheWrongShapeAreCorrupt) {
 
 TEST_F(SaveControllerTest, BaseMapKeysMustBeIntegers) {
     for (const char* text : {R"({"buildingMap":{"x":{}}})", R"({"storageMap":{"3a":{}}})",
-                             R"({"buildingMap":{"1":5}})", R"({"storageMap":{"99999999999":{}}})"}) {
+                             R"({"buildingMap":{"1":5}})", R"({"storageMap":{"99999999999":{}}})",
+                             // Keys that would fold into another entry's key.
+                             R"({"buildingMap":{"-0":{"lvl":2},"0":{"lvl":3}}})",
+                             R"({"buildingMap":{"01":{"lvl":2},"1":{"lvl":3}}})", R"({"buildingMap":{"+1":{}}})",
+                             R"({"storageMap":{" 1":{}}})", R"({"buildingMap":{"1":{"lvl":2},"1":{"lvl":3}}})"}) {
         SCOPED_TRACE(text);
         PlayerPrefs::SetString("BASE_SAVE_KEY", text);
         EXPECT_TRUE(SaveController::Load<BaseSave>("BASE_SAVE_KEY").buildingMap.empty());
         EXPECT_EQ(PlayerPrefs::GetString("BASE_SAVE_KEY_CORRUPT"), text);
+    }
+}
+
+TEST_F(SaveControllerTest, CanonicalBaseMapKeysKeepEveryEntryThroughASave) {
+    const std::string text =
+        R"({"buildingMap":{"-3":{"index":-3,"lvl":1,"upgradeReq":[]},"0":{"lvl":2,"upgradeReq":[]},)"
+        R"("12":{"index":12,"lvl":3,"upgradeReq":[{"amount":5,"type":3}]}},"storageMap":{}})";
+    PlayerPrefs::SetString("BASE_SAVE_KEY", text);
+
+    SaveController::Initialize();
+
+    EXPECT_EQ(SaveController::Base().buildingMap.size(), 3u);
+    EXPECT_EQ(SaveController::Base().buildingMap.at(0).lvl, 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("BASE_SAVE_KEY_CORRUPT"));
+    EXPECT_EQ(PlayerPrefs::GetString("BASE_SAVE_KEY"), text);
+}
+
+TEST_F(SaveControllerTest, ARepeatedMemberNameMakesTheRecordCorrupt) {
+    const std::string text = R"({"level":3,"level":4})";
+    PlayerPrefs::SetString("PLAYER_DATA", text);
+
+    SaveController::Initialize();
+
+    EXPECT_EQ(SaveController::Player().level, 1);
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_DATA_CORRUPT"), text);
+    EXPECT_TRUE(log->Contains("member \"level\" appears twice"));
+}
+
+TEST_F(SaveControllerTest, ARecordNestedTooDeepIsKeptAsideAndTheGameStarts) {
+    // 100,000 levels used to end every start of the game.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    PlayerPrefs::SetString("PLAYER_DATA", deep);
+    PlayerPrefs::SetString("GENERAL_DATA", R"({"scenarioIndex":4})");
+
+    SaveController::Initialize();
+
+    EXPECT_EQ(SaveController::Player().level, 1);
+    EXPECT_EQ(SaveController::General().scenarioIndex, 4);
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_DATA_CORRUPT"), deep);
+    EXPECT_EQ(log->Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(log->Contains("PLAYER_DATA"));
+    EXPECT_TRUE(log->Contains("deeper than 64 levels"));
+}
+
+TEST_F(SaveControllerTest, NestingIsRefusedFromTheSixtyFifthLevelOn) {
+    auto nestedInList = [](size_t depth) {
+        return R"({"completedObjectives":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    for (size_t depth : {64u, 65u}) {
+        SCOPED_TRACE(depth);
+        log->entries.clear();
+        PlayerPrefs::SetString("PLAYER_DATA", nestedInList(depth));
+        SaveController::Load<PlayerSave>("PLAYER_DATA");
+        // Both are corrupt (lists are no objective ids); only the deeper one for its nesting.
+        EXPECT_EQ(PlayerPrefs::GetString("PLAYER_DATA_CORRUPT"), nestedInList(depth));
+        EXPECT_EQ(log->Contains("deeper than 64 levels"), depth == 65u);
     }
 }
 
