@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTraits.h"
 #include "engine/scene/LoadContext.h"
+#include "engine/scene/MethodBinding.h"
 
 namespace Engine {
 
@@ -20,7 +21,9 @@ using FieldBinder = std::function<void(Component&, const nlohmann::json&, LoadCo
 template <class T>
 class TypeBinding {
 public:
-    explicit TypeBinding(std::map<std::string, FieldBinder>& fields) : _fields(fields) {}
+    explicit TypeBinding(std::map<std::string, FieldBinder>& fields,
+                         std::map<std::string, MethodBinder>* methods = nullptr)
+        : _fields(fields), _methods(methods) {}
 
     // A data member read through its FieldTraits (members of base classes too).
     template <class M, class C>
@@ -39,15 +42,38 @@ public:
         return *this;
     }
 
+    // An operation authored events in scene files may call by name (members of base classes too).
+    template <class C>
+    TypeBinding& Method(const std::string& name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>, "member of another class");
+        if (_methods) {
+            (*_methods)[name] = {MethodArgKind::None,
+                                 [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); }};
+        }
+        return *this;
+    }
+    template <class C, class A>
+    TypeBinding& Method(const std::string& name, void (C::*method)(A)) {
+        static_assert(std::is_base_of_v<C, T>, "member of another class");
+        using D = std::decay_t<A>;
+        if (_methods) {
+            (*_methods)[name] = {detail::ArgKindOf<A>(), [method](Component& c, const MethodArg& arg) {
+                                     (static_cast<T&>(c).*method)(std::get<D>(arg));
+                                 }};
+        }
+        return *this;
+    }
+
     // The same field table seen as a base class's binding, so a derived type can add its base's fields.
     template <class B>
     TypeBinding<B> As() {
         static_assert(std::is_base_of_v<B, T>, "not a base class");
-        return TypeBinding<B>(_fields);
+        return TypeBinding<B>(_fields, _methods);
     }
 
 private:
     std::map<std::string, FieldBinder>& _fields;
+    std::map<std::string, MethodBinder>* _methods;
 };
 
 namespace detail {
@@ -69,6 +95,7 @@ public:
         std::string name;
         std::function<std::unique_ptr<Component>()> create;
         std::map<std::string, FieldBinder> fields;
+        std::map<std::string, MethodBinder> methods;
         int executionOrder = 0;
     };
 
@@ -79,15 +106,16 @@ public:
         e.name = name;
         e.create = [] { return std::unique_ptr<Component>(new T()); };
         e.fields.clear();
+        e.methods.clear();
         if constexpr (requires { T::ExecutionOrder; }) e.executionOrder = T::ExecutionOrder;
         if constexpr (requires { &T::RegisterFields; }) {
             // An inherited RegisterFields binds the base's fields on this type.
             using Bound = typename detail::BindingOf<decltype(&T::RegisterFields)>::type;
             static_assert(std::is_base_of_v<Bound, T>, "RegisterFields binds another type");
-            TypeBinding<Bound> bound(e.fields);
+            TypeBinding<Bound> bound(e.fields, &e.methods);
             T::RegisterFields(bound);
         }
-        return TypeBinding<T>(e.fields);
+        return TypeBinding<T>(e.fields, &e.methods);
     }
 
     const Entry* Find(const std::string& name) const {
