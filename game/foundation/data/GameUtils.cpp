@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/camera/Camera.h"
@@ -112,9 +114,13 @@ int64_t GameUtils::GetXpGainForCombatLevel(int32_t level) {
 int64_t GameUtils::GetTotalXp() {
     const int64_t s = SaveController::General().GetScenarioIndex();
     if (s <= 0) return 0;
-    const int64_t r = Remote().battle_xp_reward;
-    const int64_t b = Remote().battle_xp_bonus_per_level;
-    return r + (s - 1) * (r + b) + b * ((s - 1) * (s - 2) / 2);
+    // A stored index past about 1.1e9 overflows even 64 bits here; the wide sum saturates at the
+    // 32-bit bounds, as the inventory counters do.
+    const __int128 r = Remote().battle_xp_reward;
+    const __int128 b = Remote().battle_xp_bonus_per_level;
+    const __int128 total = r + (s - 1) * (r + b) + b * ((__int128{s} - 1) * (s - 2) / 2);
+    return static_cast<int64_t>(std::clamp<__int128>(total, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
 }
 
 int64_t GameUtils::GetXpRequirementForLevel(int32_t level) {

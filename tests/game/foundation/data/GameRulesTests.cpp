@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,31 @@ TEST_F(GameRulesTest, TotalExperienceIsTheSumOfTheBattleGains) {
         sum += GameUtils::GetXpGainForCombatLevel(won);
         SetBattlesWon(won);
         ASSERT_EQ(GameUtils::GetTotalXp(), sum) << won;
+    }
+}
+
+TEST_F(GameRulesTest, TotalExperienceSaturatesAtThe32BitBoundsInsteadOfOverflowing) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* name;
+        int32_t won;
+        int32_t reward;
+        int64_t xp;
+    } cases[] = {
+        {"the last exact total below the bound", 16000, 140, 16000LL * 140 + 15LL * 16000 * 15999 / 2},
+        {"the first total past the bound", 17000, 140, kMax},
+        // From here the sum used to overflow 64 bits and come out negative.
+        {"the index where 64 bits overflowed", 1108955780, 140, kMax},
+        {"the largest stored index", std::numeric_limits<int32_t>::max() - 1, 140, kMax},
+        {"a negative reward", std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::min(), kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remote().battle_xp_reward = c.reward;
+        Remote().battle_xp_bonus_per_level = c.reward < 0 ? 0 : 15;
+        SetBattlesWon(c.won);
+        EXPECT_EQ(GameUtils::GetTotalXp(), c.xp);
     }
 }
 
