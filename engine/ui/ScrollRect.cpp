@@ -221,7 +221,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled()) return;
     UpdateBounds();
     _pointerStartLocalCursor = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
+    // From where the finger went down, so the content keeps under it across the drag threshold.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.pressPosition,
                                                              eventData.pressEventCamera(), _pointerStartLocalCursor);
     if (RectTransform* c = content.Get()) _contentStartPosition = c->anchoredPosition();
     _dragging = true;
