@@ -1,0 +1,259 @@
+#include "engine/platform/NativeBridge.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Messages.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <random>
+#include <variant>
+
+namespace Engine {
+
+namespace {
+
+using Type = NativeArg::Type;
+enum class Returns { Void, String, Int, Bool };
+using Answer = std::variant<std::monostate, std::string, int32_t, bool>;
+
+struct Member {
+    bool field = false;
+    Returns returns = Returns::Void;
+    std::vector<Type> params;
+    std::function<Answer(const std::vector<NativeArg>&)> answer;
+};
+
+struct State {
+    NativeSettings settings;
+    std::mt19937 rng{0};
+    std::vector<NativeCall> calls;
+    std::map<std::string, std::string> crashKeys;
+    std::string sessionId;
+    int64_t lookupFrame = -1;  // frame of the last determineAdvertisingInfo
+    int32_t startTimestamp = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+int32_t DeviceSecondNow() {
+    double start = std::floor(Time::deviceClockUnix() - Time::realtimeSinceStartupAsDouble());
+    start = std::clamp(start, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(start);
+}
+
+std::string NewSessionId(std::mt19937& rng) {
+    unsigned char bytes[16];
+    for (int i = 0; i < 16; i += 4) {
+        uint32_t word = rng();
+        for (int b = 0; b < 4; ++b) bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    std::string out;
+    char hex[3];
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        out += hex;
+    }
+    return out;
+}
+
+void Record(NativeCall::Kind kind, const std::string& className, const std::string& member,
+            const std::vector<NativeArg>& args) {
+    NativeCall call;
+    call.frame = Time::frameCount();
+    call.kind = kind;
+    call.className = className;
+    call.member = member;
+    for (const NativeArg& arg : args) call.args.push_back(arg.Text());
+    S().calls.push_back(std::move(call));
+    if (Log::GetLevel() > LogLevel::Debug) return;
+    std::string line = className + "." + member + "(";
+    for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + args[i].LogText();
+    Log::Debug("Native", line + ")");
+}
+
+Answer None(const std::vector<NativeArg>&) { return std::monostate{}; }
+
+Answer ShowConsentPopup(const std::vector<NativeArg>&) {
+    const auto& consent = S().settings.consent;
+    if (!consent.status) return std::monostate{};
+    std::string status = *consent.status;
+    Messages::SendAfterFrames(consent.afterFrames, NativeBridge::MessageObject, "GooleCMPCallback", status,
+                              [status] {
+                                  Record(NativeCall::Kind::Message, NativeBridge::MessageObject,
+                                         "GooleCMPCallback", {NativeArg(status)});
+                              });
+    return std::monostate{};
+}
+
+using Classes = std::map<std::string, std::map<std::string, Member>>;
+
+const Classes& Simulated() {
+    static const Classes classes = [] {
+        Classes c;
+        auto& java = c[NativeBridge::HalvaneJavaClass];
+        java["ShowGoogleCMPPopup"] = {false, Returns::Void, {}, ShowConsentPopup};
+        java["Init"] = {false, Returns::Void, {Type::String, Type::String}, [](const std::vector<NativeArg>&) {
+                            S().sessionId = NewSessionId(S().rng);
+                            return Answer{};
+                        }};
+        java["getSessionId"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
+                                    return Answer{S().sessionId};
+                                }};
+        java["initializeFB"] = {false, Returns::Void, {}, None};
+        java["showRatePopup"] = {false, Returns::Void, {}, None};
+        java["SendEvent"] = {false, Returns::Void, {Type::String, Type::String, Type::String}, None};
+        java["getInstallStore"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
+                                       return Answer{S().settings.installStore};
+                                   }};
+        java["determineAdvertisingInfo"] = {false, Returns::Void, {}, [](const std::vector<NativeArg>&) {
+                                                S().lookupFrame = Time::frameCount();
+                                                return Answer{};
+                                            }};
+        java["CheckIdfa"] = {true, Returns::Bool, {}, [](const std::vector<NativeArg>&) {
+                                 const int64_t start = S().lookupFrame;
+                                 const int64_t now = Time::frameCount();
+                                 return Answer{start >= 0 &&
+                                               now < start + S().settings.advertisingId.lookupFrames};
+                             }};
+        java["IDFA"] = {true, Returns::String, {}, [](const std::vector<NativeArg>&) {
+                            return Answer{S().settings.advertisingId.id};
+                        }};
+
+        auto& activity = c[NativeBridge::HalvaneActivityClass];
+        activity["getApplicationStartTimestamp"] = {false, Returns::Int, {}, [](const std::vector<NativeArg>&) {
+                                                        return Answer{S().startTimestamp};
+                                                    }};
+
+        auto& wrapper = c[NativeBridge::CrashPushWrapperClass];
+        wrapper["WrapperNotifications"] = {false, Returns::Void, {}, None};
+        wrapper["WrapperPushToken"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
+                                           return Answer{S().settings.pushToken};
+                                       }};
+        wrapper["CrashReportCustomKey"] = {false, Returns::Void, {Type::String, Type::String},
+                                           [](const std::vector<NativeArg>& args) {
+                                               S().crashKeys[args[0].Text()] = args[1].Text();
+                                               return Answer{};
+                                           }};
+        wrapper["WrapperLevelEnd"] = {false, Returns::Void, {Type::Long}, None};
+        wrapper["WrapperAdRevenue"] = {false, Returns::Void, {Type::String, Type::Double, Type::String, Type::String},
+                                       None};
+
+        auto& locale = c[NativeBridge::LocaleClass];
+        locale["getDefault"] = {false, Returns::Void, {}, None};
+        locale["getLanguage"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
+                                     return Answer{S().settings.locale};
+                                 }};
+        return c;
+    }();
+    return classes;
+}
+
+const char* TypeName(Type type) {
+    switch (type) {
+        case Type::String: return "String";
+        case Type::Int: return "int";
+        case Type::Long: return "long";
+        case Type::Double: return "double";
+        case Type::Bool: return "boolean";
+    }
+    return "?";
+}
+
+const char* ReturnName(Returns returns) {
+    switch (returns) {
+        case Returns::Void: return "void";
+        case Returns::String: return "String";
+        case Returns::Int: return "int";
+        case Returns::Bool: return "boolean";
+    }
+    return "?";
+}
+
+std::string Signature(const std::vector<NativeArg>& args, Returns returns) {
+    std::string text = "(";
+    for (size_t i = 0; i < args.size(); ++i) text += std::string(i ? ", " : "") + TypeName(args[i].type());
+    return text + ") " + ReturnName(returns);
+}
+
+Answer Invoke(bool field, Returns returns, const std::string& className, const std::string& member,
+              const std::vector<NativeArg>& args) {
+    Record(field ? NativeCall::Kind::FieldRead : NativeCall::Kind::Call, className, member, args);
+    const std::string name = className + "." + member;
+    const auto& classes = Simulated();
+    auto cls = classes.find(className);
+    if (cls == classes.end()) throw NativeError("native class not found: " + className);
+    auto it = cls->second.find(member);
+    if (it == cls->second.end() || it->second.field != field)
+        throw NativeError(std::string(field ? "no static field " : "no static method ") + name);
+    const Member& m = it->second;
+    bool matches = m.returns == returns && m.params.size() == args.size();
+    for (size_t i = 0; matches && i < args.size(); ++i) matches = m.params[i] == args[i].type();
+    if (!matches) throw NativeError("no static " + std::string(field ? "field " : "method ") + name + " of type " +
+                                    Signature(args, returns));
+    const auto& failing = S().settings.failing;
+    if (std::find(failing.begin(), failing.end(), name) != failing.end())
+        throw NativeError(name + " failed (listed as failing in the native settings)");
+    return m.answer(args);
+}
+
+}  // namespace
+
+void NativeBridge::Configure(const NativeSettings& settings, uint32_t seed) {
+    State& s = S();
+    s = State{};
+    s.settings = settings;
+    s.rng.seed(seed);
+    s.startTimestamp = DeviceSecondNow();
+}
+
+const NativeSettings& NativeBridge::settings() { return S().settings; }
+
+void NativeBridge::CallStatic(const std::string& className, const std::string& method,
+                              const std::vector<NativeArg>& args) {
+    Invoke(false, Returns::Void, className, method, args);
+}
+
+std::string NativeBridge::CallStaticString(const std::string& className, const std::string& method,
+                                           const std::vector<NativeArg>& args) {
+    return std::get<std::string>(Invoke(false, Returns::String, className, method, args));
+}
+
+int32_t NativeBridge::CallStaticInt(const std::string& className, const std::string& method,
+                                    const std::vector<NativeArg>& args) {
+    return std::get<int32_t>(Invoke(false, Returns::Int, className, method, args));
+}
+
+bool NativeBridge::GetStaticBool(const std::string& className, const std::string& field) {
+    return std::get<bool>(Invoke(true, Returns::Bool, className, field, {}));
+}
+
+std::string NativeBridge::GetStaticString(const std::string& className, const std::string& field) {
+    return std::get<std::string>(Invoke(true, Returns::String, className, field, {}));
+}
+
+bool NativeBridge::IsSimulatedMember(const std::string& classDotMember) {
+    auto dot = classDotMember.rfind('.');
+    if (dot == std::string::npos) return false;
+    const auto& classes = Simulated();
+    auto cls = classes.find(classDotMember.substr(0, dot));
+    return cls != classes.end() && cls->second.count(classDotMember.substr(dot + 1)) > 0;
+}
+
+const std::vector<NativeCall>& NativeBridge::Calls() { return S().calls; }
+void NativeBridge::ClearCalls() { S().calls.clear(); }
+const std::map<std::string, std::string>& NativeBridge::CrashKeys() { return S().crashKeys; }
+const std::string& NativeBridge::SessionId() { return S().sessionId; }
+
+void NativeBridge::ResetForTests() { Configure(NativeSettings{}, 0); }
+
+}  // namespace Engine

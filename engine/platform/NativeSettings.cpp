@@ -1,0 +1,133 @@
+#include "engine/platform/NativeSettings.h"
+
+#include "engine/platform/NativeBridge.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Walks the document, keeping the first error with its JSON pointer.
+class Reader {
+public:
+    explicit Reader(std::string source) : _source(std::move(source)) {}
+
+    bool failed() const { return !_error.empty(); }
+    const std::string& error() const { return _error; }
+
+    void Fail(const std::string& pointer, const std::string& problem) {
+        if (_error.empty()) _error = _source + ": " + (pointer.empty() ? "/" : pointer) + ": " + problem;
+    }
+
+    // Every member of the object must be one of the known names.
+    bool Object(const json& value, const std::string& pointer, std::initializer_list<const char*> known) {
+        if (!value.is_object()) {
+            Fail(pointer, "must be an object");
+            return false;
+        }
+        for (const auto& [name, member] : value.items()) {
+            bool found = false;
+            for (const char* k : known) found = found || name == k;
+            if (!found) Fail(pointer + "/" + Escape(name), "unknown member");
+        }
+        return !failed();
+    }
+
+    void Text(const json& object, const std::string& pointer, const char* name, std::string& out) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (!it->is_string()) return Fail(pointer + "/" + name, "must be a string");
+        out = it->get<std::string>();
+    }
+
+    void Frames(const json& object, const std::string& pointer, const char* name, int32_t& out) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) ||
+            (!it->is_number_unsigned() && (it->get<int64_t>() < 0 || it->get<int64_t>() > INT32_MAX)))
+            return Fail(pointer + "/" + name, "must be a whole number of frames (0 or more)");
+        out = static_cast<int32_t>(it->get<int64_t>());
+    }
+
+    static std::string Escape(const std::string& name) {
+        std::string out;
+        for (char c : name) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+        return out;
+    }
+
+private:
+    std::string _source;
+    std::string _error;
+};
+
+}  // namespace
+
+Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const std::string& sourceName) {
+    using R = Result<NativeSettings>;
+    json doc = json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) return R::Fail(sourceName + ": not valid JSON");
+    NativeSettings s;
+    Reader r(sourceName);
+    if (!r.Object(doc, "", {"consent", "advertisingId", "installStore", "pushToken", "locale", "failing"}))
+        return R::Fail(r.error());
+
+    if (auto it = doc.find("consent"); it != doc.end() && r.Object(*it, "/consent", {"status", "afterFrames"})) {
+        if (auto status = it->find("status"); status != it->end()) {
+            if (status->is_null())
+                s.consent.status.reset();
+            else if (status->is_string())
+                s.consent.status = status->get<std::string>();
+            else
+                r.Fail("/consent/status", "must be a string or null");
+        }
+        r.Frames(*it, "/consent", "afterFrames", s.consent.afterFrames);
+    }
+    if (auto it = doc.find("advertisingId");
+        it != doc.end() && r.Object(*it, "/advertisingId", {"id", "lookupFrames"})) {
+        r.Text(*it, "/advertisingId", "id", s.advertisingId.id);
+        r.Frames(*it, "/advertisingId", "lookupFrames", s.advertisingId.lookupFrames);
+    }
+    r.Text(doc, "", "installStore", s.installStore);
+    r.Text(doc, "", "pushToken", s.pushToken);
+    r.Text(doc, "", "locale", s.locale);
+    if (auto it = doc.find("failing"); it != doc.end()) {
+        if (!it->is_array()) {
+            r.Fail("/failing", "must be an array of \"Class.member\" names");
+        } else {
+            for (size_t i = 0; i < it->size(); ++i) {
+                const json& name = (*it)[i];
+                std::string pointer = "/failing/" + std::to_string(i);
+                if (!name.is_string()) {
+                    r.Fail(pointer, "must be a string");
+                } else if (!NativeBridge::IsSimulatedMember(name.get<std::string>())) {
+                    r.Fail(pointer, "\"" + name.get<std::string>() + "\" names no native class member");
+                } else {
+                    s.failing.push_back(name.get<std::string>());
+                }
+            }
+        }
+    }
+    if (r.failed()) return R::Fail(r.error());
+    return R::Ok(std::move(s));
+}
+
+Result<NativeSettings> NativeSettings::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<NativeSettings>::Fail(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+}  // namespace Engine
