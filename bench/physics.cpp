@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,5 +98,61 @@ void BM_OverlapSphere(benchmark::State& state) {
     World::SetCurrent(nullptr);
 }
 BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMillisecond);
+
+// A battle's physics: N capsule characters on a 100 m x 100 m ground, each walking slowly on its own
+// heading (a new one every 2 s, back towards the middle near the edge) and looking at what lies
+// within 3 m once per physics step, as units do for targeting. One iteration is one physics step.
+void BM_CapsuleUnits(benchmark::State& state) {
+    Time::ResetForTests();
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    World::SetCurrent(&world);
+    AddBox(world, {0, -0.5f, 0}, {100, 1, 100});
+    struct Unit {
+        CharacterMotor* motor;
+        Transform* transform;
+        float heading;
+    };
+    std::vector<Unit> units;
+    uint32_t seed = 11;
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = world.CreateGameObject("unit");
+        o->transform().SetPosition({Uniform(seed, -45, 45), 0, Uniform(seed, -45, 45)});
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        capsule->center = Vector3(0, 0.9f, 0);
+        auto* motor = o->AddComponent<CharacterMotor>();
+        motor->maxStableMoveSpeed = 1.5f;
+        units.push_back({motor, &o->transform(), Uniform(seed, 0, 360)});
+    }
+    auto& physics = world.GetOrAddService<PhysicsWorld>();
+    std::array<Collider*, 10> buffer{};
+    int64_t found = 0;
+    int64_t step = 0;
+    auto runStep = [&] {
+        for (size_t i = 0; i < units.size(); ++i) {
+            Unit& u = units[i];
+            Vector3 p = u.transform->position();
+            if ((step + static_cast<int64_t>(i)) % 100 == 0) u.heading = Uniform(seed, 0, 360);
+            if (std::fabs(p.x) > 45 || std::fabs(p.z) > 45)
+                u.heading = std::atan2(-p.x, -p.z) * 57.29578f;
+            u.motor->SetInputs(1, 0, Quaternion::Euler(0, u.heading, 0));
+            found += Physics::OverlapSphereNonAlloc(p, 3.0f, buffer, LayerMask::Everything);
+        }
+        physics.Step(0.02f);
+        ++step;
+    };
+    for (int i = 0; i < 10; ++i) runStep();
+    for (auto _ : state) runStep();
+    benchmark::DoNotOptimize(found);
+    state.counters["per_unit_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e3,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    World::SetCurrent(nullptr);
+}
+BENCHMARK(BM_CapsuleUnits)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

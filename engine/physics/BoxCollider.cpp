@@ -10,7 +10,7 @@ ColliderShape BoxCollider::WorldShape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
     FillPose(s);
-    Vector3 scaled = Vector3::Scale(size, transform().lossyScale()) * 0.5f;
+    Vector3 scaled = Vector3::Scale(size.value(), transform().lossyScale()) * 0.5f;
     s.halfExtents = Vector3(std::fabs(scaled.x), std::fabs(scaled.y), std::fabs(scaled.z));
     return s;
 }

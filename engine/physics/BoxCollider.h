@@ -8,7 +8,7 @@ namespace Engine {
 // A box of `size` around `center`, turned and scaled with the object.
 class BoxCollider : public Collider {
 public:
-    Vector3 size = Vector3::one();
+    ShapeField<Vector3> size{this, Vector3::one()};
 
     ColliderShape WorldShape() const override;
     std::array<float, 8> LocalParams() const override;

@@ -11,18 +11,18 @@ ColliderShape CapsuleCollider::WorldShape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     FillPose(s);
-    s.direction = std::clamp(direction, 0, 2);
+    s.direction = std::clamp(direction.value(), 0, 2);
     Vector3 scale = transform().lossyScale();
     float along = std::fabs(scale[s.direction]);
     float across = std::max(std::fabs(scale[(s.direction + 1) % 3]), std::fabs(scale[(s.direction + 2) % 3]));
-    s.radius = std::fabs(radius) * across;
+    s.radius = std::fabs(radius.value()) * across;
     // A capsule is never shorter than its two caps.
-    s.height = std::max(std::fabs(height) * along, 2.0f * s.radius);
+    s.height = std::max(std::fabs(height.value()) * along, 2.0f * s.radius);
     return s;
 }
 
 std::array<float, 8> CapsuleCollider::LocalParams() const {
-    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
+    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction.value()), 0, 0};
 }
 
 void CapsuleCollider::RegisterFields(TypeBinding<CapsuleCollider>& b) {

@@ -8,9 +8,9 @@ namespace Engine {
 // A capsule of `height` end to end along `direction` (0 x, 1 y, 2 z) around `center`.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ShapeField<float> radius{this, 0.5f};
+    ShapeField<float> height{this, 2.0f};
+    ShapeField<int> direction{this, 1};
 
     ColliderShape WorldShape() const override;
     std::array<float, 8> LocalParams() const override;

@@ -5,9 +5,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
+#include <vector>
+
 namespace Engine {
 
 class PhysicsWorld;
+struct PhysicsProxy;
 
 // Kinematic character movement on the ground plane: the capsule collider of its object is moved each
 // physics step by the last inputs, relative to the camera's yaw, stopping at walls and sliding along
@@ -40,6 +43,8 @@ private:
     Vector3 _velocity;
     bool _warnedNoCapsule = false;
     PhysicsWorld* _physics = nullptr;
+    // Its colliders in the physics world (ascending creation order), refreshed right after it moves.
+    std::vector<PhysicsProxy*> _proxies;
 };
 
 } // namespace Engine

@@ -13,6 +13,10 @@ namespace {
 uint64_t nextCreationIndex = 1;
 }
 
+void ShapeFieldNotice::Changed(Collider* owner) {
+    if (owner && owner->_physics) owner->_physics->ColliderChanged(*owner);
+}
+
 Collider::Collider() : _creationIndex(nextCreationIndex++) {}
 
 Collider::~Collider() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/ShapeField.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -20,9 +21,9 @@ public:
     Collider();
     ~Collider() override;
 
-    bool isTrigger = false;
+    ShapeField<bool> isTrigger{this, false};
     // Offset of the shape in the object's local space.
-    Vector3 center;
+    ShapeField<Vector3> center{this, Vector3()};
 
     int layer() const { return gameObject().layer(); }
     // World-space box around the shape.
@@ -47,6 +48,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void ShapeFieldNotice::Changed(Collider* owner);
     uint64_t _creationIndex;
     PhysicsWorld* _physics = nullptr;
     PhysicsProxy* _proxy = nullptr;

@@ -33,11 +33,7 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** buff
     if (!buffer || size <= 0) return 0;
     PhysicsWorld* physics = CurrentPhysics();
     if (!physics) return 0;
-    std::vector<Collider*> hits;
-    physics->OverlapSphere(center, radius, layerMask, hits);
-    int count = std::min(size, static_cast<int>(hits.size()));
-    std::copy_n(hits.begin(), count, buffer);
-    return count;
+    return physics->OverlapSphere(center, radius, layerMask, buffer, size);
 }
 
 int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> buffer, int layerMask) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/physics/CapsuleCollider.h"
@@ -80,7 +82,7 @@ struct PhysicsBody;
 // stands in the simulation.
 struct PhysicsProxy {
     Collider* collider = nullptr;
-    // Cached: the sync before every query reads them for each collider.
+    // Cached: every refresh reads them.
     Transform* transform = nullptr;
     GameObject* gameObject = nullptr;
     uint64_t index = 0;
@@ -91,6 +93,10 @@ struct PhysicsProxy {
     uint64_t version = ~uint64_t(0);
     int layer = 0;
     bool trigger = false;
+    // On the list of proxies to read again at the next sync.
+    bool dirty = false;
+    // On the list of proxies whose body or motor may have changed.
+    bool attachCheck = false;
     PhysicsBody* body = nullptr;
     CharacterMotor* motor = nullptr;
     // Pose in the body's frame, as its compound shape holds it.
@@ -104,16 +110,23 @@ struct PhysicsProxy {
 // A rigid body: one Bullet body whose compound shape holds the solid colliders attached to it.
 struct PhysicsBody {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
+    // Ascending with registration; the order bodies are synced and stepped in.
+    uint64_t order = 0;
     btEmptyShape empty;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btRigidBody> body;
+    // In ascending creation order.
     std::vector<PhysicsProxy*> colliders;
     uint64_t version = ~uint64_t(0);
     bool kinematic = false;
     bool rebuild = true;
+    bool dirty = false;
     bool hasSolid = false;
     bool kinematicMoved = false;
+    // Counted in the world's number of dynamic bodies.
+    bool counted = false;
     float mass = -1;
     bool useGravity = true;
 };
@@ -125,6 +138,12 @@ struct PhysicsWorld::Impl {
             return SimulationPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                   static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
+    };
+
+    // What the physics state caches of one transform.
+    struct Watched {
+        std::vector<PhysicsProxy*> proxies;
+        std::vector<PhysicsBody*> bodies;
     };
 
     World& world;
@@ -139,9 +158,24 @@ struct PhysicsWorld::Impl {
 
     // In ascending creation order.
     std::vector<PhysicsProxy*> proxies;
+    std::vector<PhysicsProxy*> triggers;
+    // In registration order.
     std::vector<PhysicsBody*> bodies;
     std::vector<CharacterMotor*> motors;
-    bool attachDirty = false;
+    uint64_t nextBodyOrder = 1;
+    int dynamicBodies = 0;
+
+    // What changed since the last sync: a sync reads these and nothing else.
+    std::vector<PhysicsProxy*> dirtyProxies;
+    std::vector<PhysicsBody*> dirtyBodies;
+    std::vector<PhysicsProxy*> attachChecks;
+    std::unordered_map<const Transform*, Watched> watched;
+    uint64_t hierarchySeen = 0;
+
+    // Scratch lists kept between calls so that queries and steps do not allocate.
+    std::vector<Transform*> changedTransforms;
+    std::vector<PhysicsProxy*> hitScratch;
+    std::vector<Ref<CharacterMotor>> motorScratch;
 
     struct TriggerPair {
         Ref<Collider> a, b;
@@ -151,6 +185,9 @@ struct PhysicsWorld::Impl {
     Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
         dynamics.setGravity(ToBt(Physics::gravity()));
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+        // Proxies are kept up to date by the sync; Bullet need not recompute every box each step.
+        dynamics.setForceUpdateAllAabbs(false);
+        hierarchySeen = world.hierarchyChanges();
     }
 
     ~Impl() {
@@ -166,7 +203,10 @@ struct PhysicsWorld::Impl {
             b->rb->_body = nullptr;
             delete b;
         }
-        for (auto* m : motors) m->_physics = nullptr;
+        for (auto* m : motors) {
+            m->_physics = nullptr;
+            m->_proxies.clear();
+        }
     }
 
     static PhysicsProxy* ProxyOf(const btCollisionObject* o) {
@@ -198,6 +238,73 @@ struct PhysicsWorld::Impl {
         return !Physics::GetIgnoreLayerCollision(layerA, layerB);
     }
 
+    // --- change tracking ---
+
+    void MarkDirty(PhysicsProxy& p) {
+        if (p.dirty) return;
+        p.dirty = true;
+        dirtyProxies.push_back(&p);
+    }
+    void MarkDirty(PhysicsBody& b) {
+        if (b.dirty) return;
+        b.dirty = true;
+        dirtyBodies.push_back(&b);
+    }
+    void CheckAttachment(PhysicsProxy& p) {
+        if (p.attachCheck) return;
+        p.attachCheck = true;
+        attachChecks.push_back(&p);
+    }
+    void MarkRebuild(PhysicsBody& b) {
+        b.rebuild = true;
+        MarkDirty(b);
+    }
+
+    template <class T> static void Unlist(std::vector<T*>& list, T* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it != list.end()) list.erase(it);
+    }
+    static void InsertByIndex(std::vector<PhysicsProxy*>& list, PhysicsProxy* p) {
+        auto at = std::lower_bound(list.begin(), list.end(), p->index,
+                                   [](const PhysicsProxy* q, uint64_t i) { return q->index < i; });
+        list.insert(at, p);
+    }
+    static void EraseByIndex(std::vector<PhysicsProxy*>& list, PhysicsProxy* p) {
+        auto at = std::lower_bound(list.begin(), list.end(), p->index,
+                                   [](const PhysicsProxy* q, uint64_t i) { return q->index < i; });
+        if (at != list.end() && *at == p) list.erase(at);
+    }
+
+    void Watch(PhysicsProxy& p) { watched[p.transform].proxies.push_back(&p); }
+    void Watch(PhysicsBody& b) { watched[b.transform].bodies.push_back(&b); }
+    template <class T> void Unwatch(const Transform* t, T* item) {
+        auto it = watched.find(t);
+        if (it == watched.end()) return;
+        if constexpr (std::is_same_v<T, PhysicsProxy>) {
+            Unlist(it->second.proxies, item);
+        } else {
+            Unlist(it->second.bodies, item);
+        }
+        if (it->second.proxies.empty() && it->second.bodies.empty()) watched.erase(it);
+    }
+
+    // Turns the transforms that changed since the last sync into dirty proxies and bodies.
+    void CollectChangedTransforms() {
+        world.TakeChangedTransforms(changedTransforms);
+        for (Transform* t : changedTransforms) {
+            auto it = watched.find(t);
+            if (it == watched.end()) continue;
+            for (auto* p : it->second.proxies) MarkDirty(*p);
+            for (auto* b : it->second.bodies) MarkDirty(*b);
+        }
+        // A new parent anywhere may bring or take away a body or a motor: every moved proxy is
+        // checked, and a re-parented one always moved.
+        if (world.hierarchyChanges() != hierarchySeen) {
+            hierarchySeen = world.hierarchyChanges();
+            for (auto* p : dirtyProxies) CheckAttachment(*p);
+        }
+    }
+
     // --- registration ---
 
     void AddCollider(Collider& c) {
@@ -209,13 +316,16 @@ struct PhysicsWorld::Impl {
         p->index = c.creationIndex();
         p->object.setUserIndex(KindProxy);
         p->object.setUserPointer(p);
-        auto at = std::lower_bound(proxies.begin(), proxies.end(), p->index,
-                                   [](const PhysicsProxy* q, uint64_t i) { return q->index < i; });
-        proxies.insert(at, p);
+        // Bullet leaves sleeping objects' boxes alone; the sync updates proxies itself.
+        p->object.forceActivationState(ISLAND_SLEEPING);
+        InsertByIndex(proxies, p);
         c._physics = &owner;
         c._proxy = p;
-        attachDirty = true;
+        Watch(*p);
+        SetMotor(*p, FindMotor(c.gameObject()));
+        SetBody(*p, FindBody(c.gameObject()), false);
         Refresh(*p, true);
+        p->transform->WatchChanges();
     }
 
     void RemoveCollider(Collider& c) {
@@ -223,7 +333,11 @@ struct PhysicsWorld::Impl {
         c._physics = nullptr;
         c._proxy = nullptr;
         if (!p) return;
-        proxies.erase(std::find(proxies.begin(), proxies.end(), p));
+        EraseByIndex(proxies, p);
+        if (p->trigger) EraseByIndex(triggers, p);
+        if (p->dirty) Unlist(dirtyProxies, p);
+        if (p->attachCheck) Unlist(attachChecks, p);
+        Unwatch(p->transform, p);
         for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
             if (it->first.first == p->index || it->first.second == p->index) {
                 it = triggerPairs.erase(it);
@@ -231,13 +345,15 @@ struct PhysicsWorld::Impl {
                 ++it;
             }
         }
+        SetMotor(*p, nullptr);
         if (p->body) {
-            auto& list = p->body->colliders;
-            list.erase(std::remove(list.begin(), list.end(), p), list.end());
-            p->body->rebuild = true;
+            EraseByIndex(p->body->colliders, p);
+            MarkRebuild(*p->body);
         }
-        if (p->solidStatic()) WakeBodies();
-        if (p->object.getBroadphaseHandle()) dynamics.removeCollisionObject(&p->object);
+        if (p->object.getBroadphaseHandle()) {
+            if (p->solidStatic()) WakeBodiesNear(p->object);
+            dynamics.removeCollisionObject(&p->object);
+        }
         delete p;
     }
 
@@ -245,6 +361,8 @@ struct PhysicsWorld::Impl {
         if (rb._physics) return;
         auto* b = new PhysicsBody();
         b->rb = &rb;
+        b->transform = &rb.transform();
+        b->order = nextBodyOrder++;
         b->kinematic = rb._isKinematic;
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &b->empty);
         b->body = std::make_unique<btRigidBody>(info);
@@ -261,7 +379,9 @@ struct PhysicsWorld::Impl {
         bodies.push_back(b);
         rb._physics = &owner;
         rb._body = b;
-        attachDirty = true;
+        Watch(*b);
+        MarkDirty(*b);
+        CheckSubtree(rb.gameObject());
         ApplyMode(*b);
     }
 
@@ -271,10 +391,14 @@ struct PhysicsWorld::Impl {
         rb._body = nullptr;
         if (!b) return;
         bodies.erase(std::find(bodies.begin(), bodies.end(), b));
-        for (auto* p : proxies) {
-            if (p->body == b) p->body = nullptr;
+        if (b->dirty) Unlist(dirtyBodies, b);
+        if (b->counted && !b->kinematic) --dynamicBodies;
+        Unwatch(b->transform, b);
+        // Its colliders stand alone until the next sync finds them another body, if any.
+        for (auto* p : std::vector<PhysicsProxy*>(b->colliders)) {
+            SetBody(*p, nullptr, true);
+            CheckAttachment(*p);
         }
-        attachDirty = true;
         dynamics.removeRigidBody(b->body.get());
         delete b;
     }
@@ -283,25 +407,46 @@ struct PhysicsWorld::Impl {
         if (m._physics) return;
         motors.push_back(&m);
         m._physics = &owner;
-        attachDirty = true;
+        CheckSubtree(m.gameObject());
     }
 
     void RemoveMotor(CharacterMotor& m) {
         if (!m._physics) return;
         m._physics = nullptr;
         motors.erase(std::remove(motors.begin(), motors.end(), &m), motors.end());
-        for (auto* p : proxies) {
-            if (p->motor == &m) p->motor = nullptr;
+        for (auto* p : std::vector<PhysicsProxy*>(m._proxies)) {
+            SetMotor(*p, nullptr);
+            CheckAttachment(*p);
         }
-        attachDirty = true;
+    }
+
+    // Colliders at and below an object whose body or motor may have changed.
+    void CheckSubtree(GameObject& object) {
+        for (auto* c : object.GetComponentsInChildren<Collider>(true)) {
+            if (c->_physics == &owner && c->_proxy) CheckAttachment(*c->_proxy);
+        }
     }
 
     // --- keeping Bullet up to date ---
 
-    void WakeBodies() {
-        for (auto* b : bodies) {
-            if (!b->kinematic) b->body->activate(true);
-        }
+    // Wakes the dynamic bodies near a static object that moved, changed or went.
+    void WakeBodiesNear(const btCollisionObject& o) {
+        const btBroadphaseProxy* handle = o.getBroadphaseHandle();
+        if (!handle) return;
+        WakeBodiesIn(FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
+    }
+    void WakeBodiesIn(Vector3 min, Vector3 max) {
+        if (dynamicBodies == 0) return;
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (PhysicsBody* b = BodyOf(o); b && !b->kinematic) b->body->activate(true);
+                return true;
+            }
+        } waker;
+        // A body resting on the object has a box that touches the object's; the margin covers that.
+        Vector3 margin(0.1f, 0.1f, 0.1f);
+        broadphase.aabbTest(ToBt(min - margin), ToBt(max + margin), waker);
     }
 
     // Re-enters an object so that its cached pairs follow a new shape or role.
@@ -319,12 +464,15 @@ struct PhysicsWorld::Impl {
         auto params = c.LocalParams();
         bool roleChanged = force || layer != p.layer || trigger != p.trigger;
         if (!roleChanged && version == p.version && params == p.params) return;
-        // A new parent may bring or take away a body or a motor.
-        if (version != p.version &&
-            (FindBody(c.gameObject()) != p.body || FindMotor(c.gameObject()) != p.motor)) {
-            attachDirty = true;
+        bool wasSolidStatic = p.solidStatic() && p.object.getBroadphaseHandle();
+        if (wasSolidStatic) WakeBodiesNear(p.object);
+        if (trigger != p.trigger || force) {
+            if (trigger) {
+                InsertByIndex(triggers, &p);
+            } else if (!force) {
+                EraseByIndex(triggers, &p);
+            }
         }
-        bool wasSolidStatic = p.solidStatic();
         p.version = version;
         p.params = params;
         p.layer = layer;
@@ -342,12 +490,12 @@ struct PhysicsWorld::Impl {
         } else {
             dynamics.updateSingleAabb(&p.object);
         }
-        if (wasSolidStatic || p.solidStatic()) WakeBodies();
+        if (p.solidStatic()) WakeBodiesNear(p.object);
         if (p.body) CheckRelativePose(p, roleChanged || newShape);
     }
 
     static void RelativePose(const PhysicsProxy& p, const PhysicsBody& b, Vector3& pos, Quaternion& rot) {
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         Quaternion inv = Quaternion::Inverse(t.rotation());
         pos = inv * (p.world.center - t.position());
         rot = inv * p.world.rotation;
@@ -359,49 +507,62 @@ struct PhysicsWorld::Impl {
         RelativePose(p, *p.body, pos, rot);
         if (changed || (pos - p.relPosition).sqrMagnitude() > 1e-8f ||
             Quaternion::Dot(rot, p.relRotation) < 1.0f - 1e-6f) {
-            p.body->rebuild = true;
+            MarkRebuild(*p.body);
         }
     }
 
     static PhysicsBody* FindBody(const GameObject& object) {
         for (const GameObject* o = &object; o; o = o->ParentObject()) {
-            for (auto* rb : o->GetComponents<Rigidbody>()) {
-                if (rb->_body) return rb->_body;
+            for (auto& c : o->components()) {
+                if (!c->IsAlive()) continue;
+                if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->_body) return rb->_body;
             }
         }
         return nullptr;
     }
     static CharacterMotor* FindMotor(const GameObject& object) {
         for (const GameObject* o = &object; o; o = o->ParentObject()) {
-            for (auto* m : o->GetComponents<CharacterMotor>()) {
-                if (m->_physics) return m;
+            for (auto& c : o->components()) {
+                if (!c->IsAlive()) continue;
+                if (auto* m = dynamic_cast<CharacterMotor*>(c.get()); m && m->_physics) return m;
             }
         }
         return nullptr;
     }
 
-    void RecomputeAttachments() {
-        attachDirty = false;
-        std::vector<std::vector<PhysicsProxy*>> lists(bodies.size());
-        for (auto* p : proxies) {
-            p->motor = FindMotor(p->collider->gameObject());
-            PhysicsBody* body = FindBody(p->collider->gameObject());
-            if (body != p->body) {
-                bool wasSolidStatic = p->solidStatic();
-                p->body = body;
-                Reinsert(*p);
-                if (wasSolidStatic || p->solidStatic()) WakeBodies();
-            }
+    void SetMotor(PhysicsProxy& p, CharacterMotor* motor) {
+        if (p.motor == motor) return;
+        if (p.motor) EraseByIndex(p.motor->_proxies, &p);
+        p.motor = motor;
+        if (motor) InsertByIndex(motor->_proxies, &p);
+    }
+
+    // Moves a proxy to another body (or none); `reenter` re-enters it so its pairs follow the new role.
+    void SetBody(PhysicsProxy& p, PhysicsBody* body, bool reenter) {
+        if (p.body == body) return;
+        bool wasSolidStatic = p.solidStatic();
+        if (p.body) {
+            EraseByIndex(p.body->colliders, &p);
+            MarkRebuild(*p.body);
         }
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            for (auto* p : proxies) {
-                if (p->body == bodies[i]) lists[i].push_back(p);
-            }
-            if (lists[i] != bodies[i]->colliders) {
-                bodies[i]->colliders = std::move(lists[i]);
-                bodies[i]->rebuild = true;
-            }
+        p.body = body;
+        if (body) {
+            InsertByIndex(body->colliders, &p);
+            MarkRebuild(*body);
         }
+        if (!reenter) return;
+        if (wasSolidStatic) WakeBodiesNear(p.object);
+        Reinsert(p);
+        if (p.solidStatic()) WakeBodiesNear(p.object);
+    }
+
+    void ApplyAttachmentChecks() {
+        for (auto* p : attachChecks) {
+            p->attachCheck = false;
+            SetMotor(*p, FindMotor(*p->gameObject));
+            SetBody(*p, FindBody(*p->gameObject), true);
+        }
+        attachChecks.clear();
     }
 
     void RebuildShape(PhysicsBody& b) {
@@ -424,7 +585,10 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         if (body.getBroadphaseHandle()) dynamics.removeRigidBody(&body);
+        if (b.counted && !b.kinematic) --dynamicBodies;
+        b.counted = true;
         b.kinematic = rb._isKinematic;
+        if (!b.kinematic) ++dynamicBodies;
         b.mass = rb.mass;
         b.useGravity = rb.useGravity;
         if (b.kinematic) {
@@ -451,12 +615,10 @@ struct PhysicsWorld::Impl {
         body.activate(true);
     }
 
+    // The body's shape and pose; mass, gravity and set velocities wait for the step (PrepareBodies).
     void SyncBody(PhysicsBody& b) {
-        Rigidbody& rb = *b.rb;
         if (b.rebuild) RebuildShape(b);
-        if (rb._isKinematic != b.kinematic || rb.mass != b.mass || rb.useGravity != b.useGravity)
-            ApplyMode(b);
-        Transform& t = rb.transform();
+        Transform& t = *b.transform;
         uint64_t version = t.version();
         if (version != b.version) {
             btTransform pose = Pose(t.position(), t.rotation());
@@ -466,36 +628,65 @@ struct PhysicsWorld::Impl {
             b.body->activate(true);
             b.version = version;
         }
-        if (rb._velocitySet || rb._angularVelocitySet) {
-            if (!b.kinematic) {
-                if (rb._velocitySet) b.body->setLinearVelocity(ToBt(rb._velocity));
-                if (rb._angularVelocitySet) b.body->setAngularVelocity(ToBt(rb._angularVelocity));
-                b.body->activate(true);
-            }
-            rb._velocitySet = rb._angularVelocitySet = false;
-        }
     }
 
+    // Only what changed since the last sync: moved or edited proxies, attachments, then bodies.
     void Sync() {
-        for (auto* p : proxies) Refresh(*p, false);
-        if (attachDirty) RecomputeAttachments();
-        for (auto* b : bodies) SyncBody(*b);
+        CollectChangedTransforms();
+        if (dirtyProxies.size() > 1) {
+            std::sort(dirtyProxies.begin(), dirtyProxies.end(),
+                      [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+        }
+        for (auto* p : dirtyProxies) {
+            p->dirty = false;
+            Refresh(*p, false);
+            p->transform->WatchChanges();
+        }
+        dirtyProxies.clear();
+        ApplyAttachmentChecks();
+        if (dirtyBodies.size() > 1) {
+            std::sort(dirtyBodies.begin(), dirtyBodies.end(),
+                      [](const PhysicsBody* a, const PhysicsBody* b) { return a->order < b->order; });
+        }
+        for (auto* b : dirtyBodies) {
+            b->dirty = false;
+            SyncBody(*b);
+            b->transform->WatchChanges();
+        }
+        dirtyBodies.clear();
     }
 
     // --- the step ---
 
+    // Fields a body reads only when it is simulated: mass, gravity and velocities set from outside.
+    void PrepareBodies() {
+        for (auto* b : bodies) {
+            Rigidbody& rb = *b->rb;
+            if (rb.mass != b->mass || rb.useGravity != b->useGravity) ApplyMode(*b);
+            if (rb._velocitySet || rb._angularVelocitySet) {
+                if (!b->kinematic) {
+                    if (rb._velocitySet) b->body->setLinearVelocity(ToBt(rb._velocity));
+                    if (rb._angularVelocitySet) b->body->setAngularVelocity(ToBt(rb._angularVelocity));
+                    b->body->activate(true);
+                }
+                rb._velocitySet = rb._angularVelocitySet = false;
+            }
+        }
+    }
+
     void MoveMotors(float dt) {
         if (motors.empty()) return;
-        std::vector<Ref<CharacterMotor>> list(motors.begin(), motors.end());
-        for (auto& ref : list) {
+        motorScratch.assign(motors.begin(), motors.end());
+        for (auto& ref : motorScratch) {
             CharacterMotor* m = ref.Get();
             if (!m || !m->_physics) continue;
             World::Guard("CharacterMotor", [&] { m->PhysicsMove(owner, dt); });
-            // The next motor sees this one where it stands now.
-            for (auto* p : proxies) {
-                if (p->motor == m) Refresh(*p, false);
+            // The next motor sees this one where it stands now; the motor's own colliders alone.
+            if (m->_physics) {
+                for (auto* p : m->_proxies) Refresh(*p, false);
             }
         }
+        motorScratch.clear();
     }
 
     void BeforeStep(float dt) {
@@ -554,6 +745,7 @@ struct PhysicsWorld::Impl {
     void Step(float dt) {
         if (dt <= 0) return;
         Sync();
+        PrepareBodies();
         if (!motors.empty()) {
             MoveMotors(dt);
             Sync();
@@ -587,8 +779,7 @@ struct PhysicsWorld::Impl {
 
     void UpdateTriggers() {
         std::map<std::pair<uint64_t, uint64_t>, TriggerPair> now;
-        for (auto* p : proxies) {
-            if (!p->trigger) continue;
+        for (auto* p : triggers) {
             ContactCollector collector(&p->object);
             dynamics.contactTest(&p->object, collector);
             for (auto* o : collector.hits) {
@@ -659,8 +850,9 @@ struct PhysicsWorld::Impl {
     // --- queries ---
 
     struct AabbCollector : btBroadphaseAabbCallback {
-        std::vector<PhysicsProxy*> hits;
+        std::vector<PhysicsProxy*>& hits;
         int mask = 0;
+        AabbCollector(std::vector<PhysicsProxy*>& h, int m) : hits(h), mask(m) {}
         bool process(const btBroadphaseProxy* proxy) override {
             auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             if (p && LayerMask::Contains(mask, p->layer)) hits.push_back(p);
@@ -668,19 +860,17 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    void OverlapSphere(Vector3 center, float radius, int mask, std::vector<Collider*>& out) {
-        out.clear();
+    // Proxies meeting the sphere, in ascending creation order, into hitScratch.
+    void OverlapSphere(Vector3 center, float radius, int mask) {
+        hitScratch.clear();
         if (!(radius >= 0)) return;
         Sync();
-        AabbCollector collector;
-        collector.mask = mask;
+        AabbCollector collector(hitScratch, mask);
         Vector3 r(radius, radius, radius);
         broadphase.aabbTest(ToBt(center - r), ToBt(center + r), collector);
-        std::sort(collector.hits.begin(), collector.hits.end(),
+        std::erase_if(hitScratch, [&](const PhysicsProxy* p) { return !p->world.OverlapsSphere(center, radius); });
+        std::sort(hitScratch.begin(), hitScratch.end(),
                   [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
-        for (auto* p : collector.hits) {
-            if (p->world.OverlapsSphere(center, radius)) out.push_back(p->collider);
-        }
     }
 
     struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -700,7 +890,13 @@ struct PhysicsWorld::Impl {
     };
 
     struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-        std::function<bool(const PhysicsProxy&)> accept;
+        // A layer mask for casts, or the motor whose walls these are.
+        int mask = 0;
+        const CharacterMotor* motor = nullptr;
+        int layer = 0;
+        bool accept(const PhysicsProxy& p) const {
+            return motor ? Blocks(p, *motor, layer) : LayerMask::Contains(mask, p.layer);
+        }
         struct Hit {
             PhysicsProxy* proxy;
             float fraction;
@@ -738,7 +934,7 @@ struct PhysicsWorld::Impl {
             }
         } else {
             SweepCollector collector;
-            collector.accept = [mask](const PhysicsProxy& p) { return LayerMask::Contains(mask, p.layer); };
+            collector.mask = mask;
             btSphereShape sphere(sphereRadius);
             dynamics.convexSweepTest(&sphere, Pose(origin, Quaternion::identity()),
                                      Pose(end, Quaternion::identity()), collector);
@@ -763,11 +959,12 @@ struct PhysicsWorld::Impl {
 
     struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self;
-        std::function<bool(const PhysicsProxy&)> accept;
+        const CharacterMotor* motor = nullptr;
+        int layer = 0;
         Vector3 push;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return p && accept(*p);
+            return p && Blocks(*p, *motor, layer);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper*, int, int) override {
@@ -790,20 +987,28 @@ struct PhysicsWorld::Impl {
     Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
         ColliderShape shape = capsule.WorldShape();
         int layer = capsule.layer();
-        auto accept = [&](const PhysicsProxy& p) { return Blocks(p, motor, layer); };
-        std::unique_ptr<btCollisionShape> bt = MakeShape(shape);
-        auto* convex = static_cast<btConvexShape*>(bt.get());
+        // The capsule's own proxy shape serves when it is current; a new one only otherwise.
+        std::unique_ptr<btCollisionShape> made;
+        btCollisionShape* bt = nullptr;
+        if (PhysicsProxy* own = capsule._proxy; own && own->shape && own->world.SameDimensions(shape)) {
+            bt = own->shape.get();
+        } else {
+            made = MakeShape(shape);
+            bt = made.get();
+        }
+        auto* convex = static_cast<btConvexShape*>(bt);
         Vector3 start = shape.center;
         Vector3 pos = start;
 
         // Out of walls first (teleports, walls that moved), so that sweeps start free.
         btCollisionObject probe;
-        probe.setCollisionShape(bt.get());
+        probe.setCollisionShape(bt);
         for (int i = 0; i < 4; ++i) {
             probe.setWorldTransform(Pose(pos, shape.rotation));
             PenetrationCollector pen;
             pen.self = &probe;
-            pen.accept = accept;
+            pen.motor = &motor;
+            pen.layer = layer;
             dynamics.contactTest(&probe, pen);
             if (pen.push.sqrMagnitude() < 1e-10f) break;
             pos += pen.push + pen.push.normalized() * CharacterSkin;
@@ -813,7 +1018,8 @@ struct PhysicsWorld::Impl {
         for (int i = 0; i < 4 && remaining.sqrMagnitude() > 1e-12f; ++i) {
             Vector3 dir = remaining.normalized();
             SweepCollector sweep;
-            sweep.accept = [&](const PhysicsProxy& p) { return accept(p); };
+            sweep.motor = &motor;
+            sweep.layer = layer;
             dynamics.convexSweepTest(convex, Pose(pos, shape.rotation), Pose(pos + remaining, shape.rotation),
                                      sweep);
             const SweepCollector::Hit* wall = nullptr;
@@ -879,7 +1085,18 @@ void PhysicsWorld::Sync() {
     _impl->Sync();
 }
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int mask, std::vector<Collider*>& out) {
-    _impl->OverlapSphere(center, radius, mask, out);
+    _impl->OverlapSphere(center, radius, mask);
+    out.clear();
+    for (auto* p : _impl->hitScratch) out.push_back(p->collider);
+}
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int mask, Collider** buffer, int size) {
+    _impl->OverlapSphere(center, radius, mask);
+    int count = std::min(size, static_cast<int>(_impl->hitScratch.size()));
+    for (int i = 0; i < count; ++i) buffer[i] = _impl->hitScratch[static_cast<size_t>(i)]->collider;
+    return count;
+}
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (collider._proxy) _impl->MarkDirty(*collider._proxy);
 }
 void PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float sphereRadius, float maxDistance, int mask,
                         std::vector<RaycastHit>& out) {

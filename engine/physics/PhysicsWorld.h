@@ -33,11 +33,16 @@ public:
 
     // One fixed step of `dt` seconds: motors, bodies, then trigger calls.
     void Step(float dt);
-    // Brings the physics state up to date with transforms and collider fields.
+    // Brings the physics state up to date with what changed since the last sync: moved transforms,
+    // assigned collider fields, re-layered and re-parented objects, added and removed components.
     void Sync();
+    // A collider field was assigned: read the collider again at the next sync.
+    void ColliderChanged(Collider& collider);
 
     // Colliders meeting the sphere whose layer is in the mask, in ascending creation order.
     void OverlapSphere(Vector3 center, float radius, int mask, std::vector<Collider*>& out);
+    // The same into a caller's buffer: the first `size` of them; returns how many were written.
+    int OverlapSphere(Vector3 center, float radius, int mask, Collider** buffer, int size);
     // Hits of a ray (sphereRadius 0) or a swept sphere, nearest first.
     void Cast(Vector3 origin, Vector3 direction, float sphereRadius, float maxDistance, int mask,
               std::vector<RaycastHit>& out);

@@ -12,7 +12,7 @@ ColliderShape SphereCollider::WorldShape() const {
     s.kind = ColliderShape::Kind::Sphere;
     FillPose(s);
     Vector3 scale = transform().lossyScale();
-    s.radius = std::fabs(radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    s.radius = std::fabs(radius.value()) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     return s;
 }
 

@@ -8,7 +8,7 @@ namespace Engine {
 // A sphere around `center`; scaled by the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ShapeField<float> radius{this, 0.5f};
 
     ColliderShape WorldShape() const override;
     std::array<float, 8> LocalParams() const override;

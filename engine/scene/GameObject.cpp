@@ -8,7 +8,13 @@ GameObject::GameObject(World& world) : _world(&world) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    // Layers belong to the object alone; only its own watch fires.
+    if (_transform) _transform->NoteOwnChange();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->ParentObject()) {

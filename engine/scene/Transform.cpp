@@ -33,6 +33,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    ++w._hierarchyChanges;
     Touch();
     w.RefreshSubtree(&gameObject());
 }
@@ -137,6 +138,29 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 void Transform::LookAt(Vector3 target, Vector3 up) {
     Vector3 d = target - position();
     if (d.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::WatchChanges() {
+    _watchSelf = true;
+    for (Transform* t = _parent; t && !t->_watchBelow; t = t->_parent) t->_watchBelow = true;
+}
+
+void Transform::NoteOwnChange() {
+    if (!_watchSelf) return;
+    _watchSelf = false;
+    if (!_listed) {
+        _listed = true;
+        world()._changedTransforms.push_back(this);
+    }
+}
+
+void Transform::NoteChange() {
+    NoteOwnChange();
+    if (!_watchBelow) return;
+    _watchBelow = false;
+    for (Transform* child : _children) {
+        if (child->_watchSelf || child->_watchBelow) child->NoteChange();
+    }
 }
 
 uint64_t Transform::version() const {

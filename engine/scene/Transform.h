@@ -63,15 +63,31 @@ public:
     // Grows on every change of this transform or an ancestor; lets others cache world poses.
     uint64_t version() const;
 
+    // A one-shot change notice for a cache of world poses: the next change of this transform or an
+    // ancestor, a new parent or a new layer of its object puts it once on World::TakeChangedTransforms.
+    void WatchChanges();
+
 private:
     friend class World;
-    void Touch() { ++_version; }
+    friend class GameObject;
+    void Touch() {
+        ++_version;
+        if (_watchSelf || _watchBelow) NoteChange();
+    }
+    // Lists this transform and every watched one below it, and ends their watches.
+    void NoteChange();
+    // Lists this transform alone when watched.
+    void NoteOwnChange();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     uint64_t _version = 0;
+    bool _watchSelf = false;
+    // Some transform below is watched (every ancestor of a watched transform has this set).
+    bool _watchBelow = false;
+    bool _listed = false;
 };
 
 }  // namespace Engine

@@ -39,6 +39,7 @@ World::~World() {
     _byOrder.clear();
     _pendingStart.clear();
     _roots.clear();
+    _changedTransforms.clear();
     _objects.clear();
     // Services go last, newest first, while the hook table still exists.
     for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
@@ -202,7 +203,14 @@ void World::FreeObject(GameObject* object) {
     } else {
         _roots.erase(std::remove(_roots.begin(), _roots.end(), object), _roots.end());
     }
+    if (object->_transform->_listed) std::erase(_changedTransforms, object->_transform);
     _objects.erase(object);
+}
+
+void World::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_changedTransforms);
+    for (Transform* t : out) t->_listed = false;
 }
 
 void World::FreeUnawake(GameObject* object) {

@@ -95,6 +95,12 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
+    // Hands over the transforms whose watch (Transform::WatchChanges) fired since the last call, each
+    // once, in the order they changed; freed ones are left out.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+    // Grows whenever any transform gets a new parent.
+    uint64_t hierarchyChanges() const { return _hierarchyChanges; }
+
     // Destroys every object that is not persistent (nor kept), at once: scene replacement.
     void DestroySceneObjects(const std::vector<GameObject*>& keep = {});
     size_t objectCount() const { return _objects.size(); }
@@ -138,6 +144,8 @@ private:
     std::vector<std::type_index> _serviceOrder;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
+    std::vector<Transform*> _changedTransforms;
+    uint64_t _hierarchyChanges = 0;
     std::map<int, std::vector<Component*>> _byOrder;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyedObjects;
