@@ -143,8 +143,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
             cache.raycaster = cache.canvas ? RaycasterFor(cache.canvas) : nullptr;
         }
         if (!cache.raycaster) continue;
-        const RenderMode mode = cache.root->effectiveMode();
-        Camera* camera = cache.root->eventCamera();
+        // The root's own settings decide (see Canvas::effectiveMode and eventCamera).
+        Canvas* root = cache.root;
+        RenderMode mode = root->renderMode;
+        Camera* camera = root->worldCamera.Get();
+        if (mode == RenderMode::ScreenSpaceCamera && !camera) mode = RenderMode::ScreenSpaceOverlay;
+        if (mode == RenderMode::ScreenSpaceOverlay) camera = nullptr;
+        if (mode == RenderMode::WorldSpace && !camera) camera = Camera::main();
         if (mode == RenderMode::WorldSpace && !camera) continue;
         Ray ray = RectTransformUtility::ScreenPointToRay(camera, screen);
         float distance = 0.0f;

@@ -10,11 +10,12 @@
 namespace Engine {
 
 namespace {
+int rebuildDepth = 0;
+
 template <class T>
-bool HasEnabled(const GameObject& o) {
-    for (auto& c : o.components())
-        if (c->IsAlive() && c->enabled() && dynamic_cast<T*>(c.get())) return true;
-    return false;
+T* Enabled(const Ref<T>& ref) {
+    T* t = ref.Get();
+    return t && t->enabled() ? t : nullptr;
 }
 
 void CalculateInputs(RectTransform& rect, int axis) {
@@ -22,44 +23,41 @@ void CalculateInputs(RectTransform& rect, int axis) {
     if (!o.IsAlive() || !o.activeInHierarchy()) return;
     for (Transform* child : rect.transform().children())
         if (RectTransform* r = RectTransform::Of(*child)) CalculateInputs(*r, axis);
-    for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->CalculateLayoutInput(axis);
+    if (LayoutGroup* g = Enabled(rect.layoutParts().group)) g->CalculateLayoutInput(axis);
 }
 
 void SetLayouts(RectTransform& rect, int axis) {
     GameObject& o = rect.gameObject();
     if (!o.IsAlive() || !o.activeInHierarchy()) return;
-    for (ContentSizeFitter* f : o.GetComponents<ContentSizeFitter>())
-        if (f->enabled()) f->SetLayout(axis);
-    for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->SetLayout(axis);
+    const auto& parts = rect.layoutParts();
+    if (ContentSizeFitter* f = Enabled(parts.fitter)) f->SetLayout(axis);
+    if (LayoutGroup* g = Enabled(parts.group)) g->SetLayout(axis);
     for (Transform* child : rect.transform().children())
         if (RectTransform* r = RectTransform::Of(*child)) SetLayouts(*r, axis);
 }
 }  // namespace
 
+bool LayoutRebuilder::rebuilding() { return rebuildDepth > 0; }
+
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
-    UISystem& system = rect.world().GetOrAddService<UISystem>();
-    if (system.rebuildingLayout()) return;
+    if (rebuildDepth > 0) return;
     RectTransform* root = &rect;
-    for (RectTransform* p = rect.parentRect(); p && HasEnabled<LayoutGroup>(p->gameObject()); p = p->parentRect())
-        root = p;
-    if (root == &rect && !HasEnabled<LayoutGroup>(rect.gameObject()) && !HasEnabled<ContentSizeFitter>(rect.gameObject()))
-        return;
-    system.MarkForRebuild(*root);
+    for (RectTransform* p = rect.parentRect(); p && Enabled(p->layoutParts().group); p = p->parentRect()) root = p;
+    if (root == &rect && !Enabled(rect.layoutParts().group) && !Enabled(rect.layoutParts().fitter)) return;
+    rect.world().GetOrAddService<UISystem>().MarkForRebuild(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { Rebuild(rect); }
 
 void LayoutRebuilder::Rebuild(RectTransform& root) {
-    UISystem& system = root.world().GetOrAddService<UISystem>();
-    bool outer = !system.rebuildingLayout();
-    system.SetRebuilding(true);
+    struct Depth {
+        Depth() { ++rebuildDepth; }
+        ~Depth() { --rebuildDepth; }
+    } depth;
     for (int axis = 0; axis < 2; ++axis) {
         CalculateInputs(root, axis);
         SetLayouts(root, axis);
     }
-    if (outer) system.SetRebuilding(false);
 }
 
 }  // namespace Engine

@@ -13,6 +13,8 @@ public:
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
     // Per axis, horizontal first: sizes bottom-up, then size fitters and groups top-down.
     static void Rebuild(RectTransform& root);
+    // True while a rebuild runs: the sizes it sets mark nothing dirty.
+    static bool rebuilding();
 };
 
 }  // namespace Engine

@@ -2,7 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIFinite.h"
 
 namespace Engine {
@@ -36,7 +40,39 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* parent = transform().parent();
-    return parent ? Of(*parent) : nullptr;
+    if (!parent) return nullptr;
+    if (parent == _parentRectOf)
+        if (RectTransform* cached = _parentRect.Get()) return cached;
+    RectTransform* found = Of(*parent);
+    _parentRect.Reset(found);
+    _parentRectOf = parent;
+    return found;
+}
+
+const RectTransform::LayoutParts& RectTransform::layoutParts() const {
+    const auto& components = gameObject().components();
+    bool lost = (_partsHad[0] && !_parts.element) || (_partsHad[1] && !_parts.group) ||
+                (_partsHad[2] && !_parts.fitter) || (_partsHad[3] && !_parts.text);
+    if (components.size() == _partsCount && !lost) return _parts;
+    _parts = {};
+    for (auto& c : components) {
+        Component* comp = c.get();
+        if (!comp->IsAlive()) continue;
+        if (!_parts.element)
+            if (auto* e = dynamic_cast<LayoutElement*>(comp)) _parts.element.Reset(e);
+        if (!_parts.group)
+            if (auto* g = dynamic_cast<LayoutGroup*>(comp)) _parts.group.Reset(g);
+        if (!_parts.fitter)
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) _parts.fitter.Reset(f);
+        if (!_parts.text)
+            if (auto* t = dynamic_cast<Text*>(comp)) _parts.text.Reset(t);
+    }
+    _partsCount = components.size();
+    _partsHad[0] = static_cast<bool>(_parts.element);
+    _partsHad[1] = static_cast<bool>(_parts.group);
+    _partsHad[2] = static_cast<bool>(_parts.fitter);
+    _partsHad[3] = static_cast<bool>(_parts.text);
+    return _parts;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -180,6 +216,7 @@ void RectTransform::ChildrenFollow() {
 }
 
 void RectTransform::MarkLayout() {
+    if (LayoutRebuilder::rebuilding()) return;
     if (gameObject().activeInHierarchy()) LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 

@@ -11,6 +11,10 @@
 namespace Engine {
 
 template <class T> class TypeBinding;
+class ContentSizeFitter;
+class LayoutElement;
+class LayoutGroup;
+class Text;
 
 // The rectangle of a widget, beside its Transform. The transform stays the truth: the anchored
 // position is read from the local position, so transform tweens move widgets. Size along an axis is
@@ -55,6 +59,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The layout components on this object, looked up once per change of its component list.
+    struct LayoutParts {
+        Ref<LayoutElement> element;
+        Ref<LayoutGroup> group;
+        Ref<ContentSizeFitter> fitter;
+        Ref<Text> text;
+    };
+    const LayoutParts& layoutParts() const;
+
     // The rect behind a transform, or null.
     static RectTransform* Of(const Transform& t);
     // The object's rect, added (100 x 100, centred) when it has none: every widget has one.
@@ -82,6 +95,11 @@ private:
     mutable const Transform* _matrixParent = nullptr;
     mutable Matrix4x4 _localToWorld;
     mutable Matrix4x4 _worldToLocal;
+    mutable Ref<RectTransform> _parentRect;
+    mutable const Transform* _parentRectOf = nullptr;
+    mutable LayoutParts _parts;
+    mutable size_t _partsCount = ~size_t{0};
+    mutable bool _partsHad[4] = {false, false, false, false};
 };
 
 }  // namespace Engine

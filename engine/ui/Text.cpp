@@ -89,13 +89,24 @@ const TextLayoutResult& Text::layout() const {
 }
 
 float Text::preferredWidth() const {
-    return TextLayout::Lay(runs(), Style(fontSize), std::numeric_limits<float>::infinity(), TextMetrics::Current())
-        .width;
+    Key key = MakeKey();
+    key.width = key.height = 0.0f;
+    if (key == _preferredWidthKey) return _preferredWidth;
+    _preferredWidthKey = key;
+    _preferredWidth =
+        TextLayout::Lay(runs(), Style(fontSize), std::numeric_limits<float>::infinity(), TextMetrics::Current()).width;
+    return _preferredWidth;
 }
 
 float Text::preferredHeight() const {
-    float width = enableWordWrapping ? rectTransform().size().x : std::numeric_limits<float>::infinity();
-    return TextLayout::Lay(runs(), Style(fontSize), width, TextMetrics::Current()).height;
+    Key key = MakeKey();
+    key.height = 0.0f;
+    if (!enableWordWrapping) key.width = 0.0f;
+    if (key == _preferredHeightKey) return _preferredHeight;
+    _preferredHeightKey = key;
+    float width = enableWordWrapping ? key.width : std::numeric_limits<float>::infinity();
+    _preferredHeight = TextLayout::Lay(runs(), Style(fontSize), width, TextMetrics::Current()).height;
+    return _preferredHeight;
 }
 
 }  // namespace Engine

@@ -62,6 +62,11 @@ private:
     uint64_t _version = 1;
     mutable Key _layoutKey;
     mutable TextLayoutResult _layout;
+    // Preferred sizes, measured at fontSize: width unwrapped, height at the width it was asked for.
+    mutable Key _preferredWidthKey;
+    mutable float _preferredWidth = 0.0f;
+    mutable Key _preferredHeightKey;
+    mutable float _preferredHeight = 0.0f;
 };
 
 }  // namespace Engine

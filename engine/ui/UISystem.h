@@ -43,8 +43,6 @@ public:
     void PlaceCanvases();
     void MarkForRebuild(RectTransform& root);
     void RebuildDirty();
-    bool rebuildingLayout() const { return _rebuilding; }
-    void SetRebuilding(bool value) { _rebuilding = value; }
     // Placement, then layout: the Draw hook and Canvas::ForceUpdateCanvases.
     void UpdateCanvases();
 
@@ -55,7 +53,6 @@ private:
     std::vector<Graphic*> _graphics;
     std::vector<LayoutGroup*> _groups;
     std::vector<Ref<RectTransform>> _dirty;
-    bool _rebuilding = false;
     uint64_t _stamp = 1;
 };
 
