@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -10,13 +11,14 @@
 #include "engine/time/Routine.h"
 #include "game/base/controls/ICameraRevealObject.h"
 #include "game/base/buildings/ISaveObject.h"
+#include "game/ui/IPointable.h"
 
 class BuildingComponent;
 class InteractionArea;
 
 // A base building: its kind, its saved level, its interaction area and the components that give it
 // behaviour, run in ascending priority.
-class Building : public Engine::Component, public ISaveObject, public ICameraRevealObject {
+class Building : public Engine::Component, public ISaveObject, public ICameraRevealObject, public IPointable {
 public:
     enum class Type : int32_t {
         Invalid = 0,
@@ -59,8 +61,9 @@ public:
     // ICameraRevealObject
     Engine::Transform* GetTarget() override;
     Engine::Routine OnReveal() override;
-    // Where screen-edge pointers aim.
-    Engine::Vector3 GetPointerTarget() const;
+    // IPointable: pointers aim at the interaction area.
+    Engine::Vector3 GetPointerTarget() const override;
+    std::string GetPointerIcon() const override { return {}; }
 
     // Reads the level and the components' saved data from the base record. The base manager loads
     // every building before any initialises, so conditions on other buildings see their real levels.

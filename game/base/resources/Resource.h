@@ -29,4 +29,6 @@ struct Resource {
     // "12" followed by the icon tag of the type; the bare number when the type has no icon.
     std::string ToRewardString() const;
     bool IsAnimal() const { return static_cast<int32_t>(type) >= 100; }
+    // The enumerator's name ("Gold", "Pig"); the number for a value outside the enumeration.
+    static std::string TypeName(Type type);
 };

@@ -211,8 +211,15 @@ void RegisterBaseData(Engine::AssetStore& assets) {
                                       r.Field("levelReferences", d.levelReferences);
                                   });
     RegisterRecord<ObjectiveListData>(
-        assets, "ObjectiveListData",
-        [](DataRecordReader& r, ObjectiveListData& d, LoadContext&) { r.Field("objectives", d.objectives); });
+        assets, "ObjectiveListData", [](DataRecordReader& r, ObjectiveListData& d, LoadContext& ctx) {
+            r.Field("objectives", d.objectives);
+            // An empty entry would run as no objective at all.
+            LoadContext::Scope scope(ctx, "objectives");
+            for (size_t i = 0; i < d.objectives.size(); ++i) {
+                LoadContext::Scope item(ctx, i);
+                if (!d.objectives[i]) ctx.Fail("expected an objective, found null");
+            }
+        });
     RegisterObjective<BuildingObjectiveData>(
         assets, "BuildingObjectiveData", [](DataRecordReader& r, BuildingObjectiveData& d) {
             r.Field("buildingType", d.buildingType).Field("buildingLevel", d.buildingLevel);
