@@ -37,15 +37,20 @@ struct State {
     int32_t startTimestamp = 0;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
-
 int32_t DeviceSecondNow() {
     double start = std::floor(Time::deviceClockUnix() - Time::realtimeSinceStartupAsDouble());
     start = std::clamp(start, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(start);
+}
+
+State& S() {
+    // Unconfigured, the stand-in still answers: default settings, seed 0, started at first use.
+    static State state = [] {
+        State s;
+        s.startTimestamp = DeviceSecondNow();
+        return s;
+    }();
+    return state;
 }
 
 std::string NewSessionId(std::mt19937& rng) {

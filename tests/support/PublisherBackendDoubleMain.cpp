@@ -1,8 +1,9 @@
 // publisher-backend-double --certs DIR --doc FILE [--mode M] [--token T]
-// Serves the backend double on 127.0.0.1, prints "port N" and runs until killed.
+// Serves the backend double on 127.0.0.1 (the document under /doc/<its file name>), prints "port N"
+// and runs until killed.
 #include "tests/support/BackendDouble.h"
 
-#include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     options.document = text.str();
+    options.documentName = std::filesystem::path(doc).filename().string();
     try {
         TestSupport::BackendDouble backend(options);
         std::printf("port %d\n", backend.port());
