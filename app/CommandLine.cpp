@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,14 @@ bool ParseInt(const std::string& text, int64_t& out) {
     return true;
 }
 
+bool IsSceneName(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -34,6 +43,7 @@ const char* CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --frame-rate HZ     headless frame rate (default 60)\n"
            "  --input FILE        play scripted input (JSON lines)\n"
+           "  --scene NAME        boot scene NAME instead of the boot scene (test arenas)\n"
            "  --seed N            seed of the engine's random source\n"
            "  --clock UNIX        the device's wall clock at start, in Unix seconds\n"
            "  --log-level L       trace, debug, info, warning or error\n"
@@ -58,6 +68,10 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
         } else if (opt == "--data-dir" || opt == "--content" || opt == "--device" || opt == "--input") {
             if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
             (opt == "--data-dir" ? cl.dataDir : opt == "--content" ? cl.contentDir : opt == "--device" ? cl.deviceFile : cl.inputFile) = v;
+        } else if (opt == "--scene") {
+            // The name becomes a file name under the content's scenes: no paths.
+            if (!value(v) || !IsSceneName(v)) return R::Fail("--scene needs a scene name (letters, digits, _)");
+            cl.scene = v;
         } else if (opt == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseDouble(v, s) || s < 0) return R::Fail("--seconds needs a number of seconds >= 0");

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string contentDir;
     std::string deviceFile;
     std::string inputFile;
+    // Boots this scene instead of the project's boot scene (the test arenas).
+    std::string scene;
     std::optional<double> seconds;
     std::optional<int64_t> frames;
     double frameRate = 60.0;

@@ -7,6 +7,9 @@
 #include "engine/animation/RegisterAnimationComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "game/base/character/RegisterPlayerComponents.h"
+#include "game/combat/RegisterCombatComponents.h"
+#include "game/devtools/RegisterDevtoolsComponents.h"
+#include "game/foundation/core/RegisterFoundationComponents.h"
 #include "game/progression/RegisterProgressionComponents.h"
 #include "engine/camera/RegisterCameraComponents.h"
 #include "engine/input/RegisterInputComponents.h"
@@ -30,6 +33,9 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterBaseControlsComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterResourceComponents(registry);
+    RegisterFoundationComponents(registry);
+    RegisterCombatComponents(registry);
+    RegisterDevtoolsComponents(registry);
     RegisterGameData(world.assets());
     RegisterDataComponents(registry);
 }

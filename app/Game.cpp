@@ -66,9 +66,11 @@ int RunGame(const CommandLine& options) {
 
     // Headless, nobody would see a start-up stuck behind the loading overlay.
     StartupErrorWatch startupErrors;
-    HalvaneSpace::HalvaneManager::StartUp();
+    // A scene booted by name (a test arena) starts without the boot scene's services.
+    if (options.scene.empty()) HalvaneSpace::HalvaneManager::StartUp();
 
     std::string boot = Application::project().bootScene.empty() ? "Boot" : Application::project().bootScene;
+    if (!options.scene.empty()) boot = options.scene;
     if (auto r = world.scenes().LoadSceneNow(boot); !r) {
         PlayerPrefs::Close();
         return StartFailure("cannot start: " + r.error());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/combat/Unit.h"
 
 // An army's fighting unit. Filled in by its own issue.
-class AIUnit : public Engine::Component {};
+class AIUnit : public Unit {};

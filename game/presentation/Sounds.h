@@ -19,6 +19,8 @@ struct Sounds {
     Engine::AssetRef<SoundEffect> resourceAddedToCauldronNew;
     Engine::AssetRef<SoundEffect> buildNew;
     Engine::AssetRef<SoundEffect> upgradeNew;
+    Engine::AssetRef<SoundEffect> unitTakeDamage;
+    Engine::AssetRef<SoundEffect> unitDead;
     // Filled in by its own issue.
     void UnMuffleForUi() const {}
     // Filled in by its own issue.

@@ -33,3 +33,10 @@ const ToolData* GameResourcesData::GetToolData(ToolType toolType) const {
     }
     return nullptr;
 }
+
+Engine::TemplateRef GameResourcesData::GetHealthBarByType(const Unit* unit) const {
+    // Main buildings take the cauldron bar and the player's unit its own bar once those kinds of
+    // unit exist; every unit there is takes the unit bar.
+    (void)unit;
+    return unitHealthBar;
+}

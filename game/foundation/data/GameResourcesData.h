@@ -18,6 +18,8 @@
 #include "game/foundation/data/ToolData.h"
 #include "game/foundation/data/UnitDatabase.h"
 
+class Unit;
+
 // The central data asset: the databases and the shared templates.
 struct GameResourcesData {
     std::vector<Engine::AssetRef<GatherableData>> gatherables;
@@ -74,6 +76,8 @@ struct GameResourcesData {
     Engine::TemplateRef GetLoot(Resource::Type lootType) const;
     Engine::TemplateRef GetResourceVisual(Resource::Type lootType) const;
     const ToolData* GetToolData(ToolType toolType) const;
+    // The bar template for a unit's kind; the unit bar also for an empty unit.
+    Engine::TemplateRef GetHealthBarByType(const Unit* unit) const;
 
     // The lootType of a loot template's "Loot" component; Unset when it has none.
     static Resource::Type LootTypeOf(const Engine::Template& lootTemplate);
