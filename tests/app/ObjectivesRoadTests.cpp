@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/GameProcess.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/platform/PlayerPrefs.h"
+
+namespace {
+
+using TestSupport::RunGameProcess;
+using TestSupport::RunResult;
+
+const std::string kDemoScript = std::string(BONEHOLD_CONTENT) + "/demo/main_road.jsonl";
+
+// The main road's objectives: the level objective stands first, the wood objective after it counts
+// the road's gathering and keeps its counter for the next run.
+class ObjectivesRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("bonehold-objectives-road-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    RunResult Run(bool withInput) {
+        return RunGameProcess("--headless --seconds 240 --log-level debug --seed 1 --data-dir " + dir.string() +
+                              (withInput ? " --input " + kDemoScript : ""));
+    }
+    void StorePlayer(const std::string& record) {
+        Engine::PlayerPrefs::Open(dir.string());
+        Engine::PlayerPrefs::SetString("PLAYER_DATA", record);
+        Engine::PlayerPrefs::Save();
+        Engine::PlayerPrefs::Close();
+    }
+    nlohmann::json StoredPlayer() {
+        Engine::PlayerPrefs::Open(dir.string());
+        auto record = nlohmann::json::parse(Engine::PlayerPrefs::GetString("PLAYER_DATA", "{}"));
+        Engine::PlayerPrefs::Close();
+        return record;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ObjectivesRoad, ANewGameStartsTheLevelObjectiveAndReportsLevelOne) {
+    RunResult run = Run(true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Objectives: started win_battles_1 (index 0)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Analytics: level_start 1"), std::string::npos) << run.output;
+}
+
+TEST_F(ObjectivesRoad, TheWoodObjectiveCountsTheRoadsGatheringAndKeepsItsCounter) {
+    StorePlayer(R"({"completedObjectives":["win_battles_1"],"level":1})");
+    RunResult first = Run(true);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Objectives: started gather_wood_1 (index 1)"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Objectives: completed gather_wood_1"), std::string::npos) << first.output;
+    const nlohmann::json player = StoredPlayer();
+    EXPECT_GE(player.value("currentObjectiveIntValue", 0), 5) << player.dump();
+    EXPECT_EQ(player.value("completedObjectives", nlohmann::json::array()), nlohmann::json::array({"win_battles_1"}))
+        << player.dump();
+
+    RunResult second = Run(false);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("Objectives: completed gather_wood_1"), std::string::npos) << second.output;
+}
+
+} // namespace
