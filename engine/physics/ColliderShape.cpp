@@ -1,6 +1,7 @@
 #include "engine/physics/ColliderShape.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -11,6 +12,48 @@ Vector3 ColliderShape::CapsuleAxis() const {
 
 float ColliderShape::CapsuleHalfSegment() const {
     return std::max(0.0f, height * 0.5f - radius);
+}
+
+float ColliderShape::HalfHeight() const {
+    switch (kind) {
+    case Kind::Sphere:
+        return radius;
+    case Kind::Box: {
+        float reach = 0;
+        for (int i = 0; i < 3; ++i) {
+            Vector3 axis;
+            axis[i] = 1;
+            reach += std::fabs((rotation * axis).y) * halfExtents[i];
+        }
+        return reach;
+    }
+    case Kind::Capsule:
+        return std::fabs(CapsuleAxis().y) * CapsuleHalfSegment() + radius;
+    }
+    return 0;
+}
+
+float ColliderShape::HorizontalReach() const {
+    switch (kind) {
+    case Kind::Sphere:
+        return radius;
+    case Kind::Box: {
+        Vector3 reach;
+        for (int i = 0; i < 3; ++i) {
+            Vector3 axis;
+            axis[i] = 1;
+            Vector3 a = rotation * axis;
+            reach.x += std::fabs(a.x) * halfExtents[i];
+            reach.z += std::fabs(a.z) * halfExtents[i];
+        }
+        return std::sqrt(reach.x * reach.x + reach.z * reach.z);
+    }
+    case Kind::Capsule: {
+        Vector3 axis = CapsuleAxis();
+        return radius + std::sqrt(axis.x * axis.x + axis.z * axis.z) * CapsuleHalfSegment();
+    }
+    }
+    return 0;
 }
 
 bool ColliderShape::OverlapsSphere(Vector3 c, float r) const {

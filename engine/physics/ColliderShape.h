@@ -25,6 +25,10 @@ struct ColliderShape {
     // The capsule's axis in world space and the half length of its inner segment.
     Vector3 CapsuleAxis() const;
     float CapsuleHalfSegment() const;
+    // How far the shape reaches up and down from its centre, and across (the radius of the upright
+    // cylinder round its centre that holds it; exact for spheres and upright capsules).
+    float HalfHeight() const;
+    float HorizontalReach() const;
     // Whether the shape meets a sphere (touching counts).
     bool OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const;
 };

@@ -13,6 +13,7 @@
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ProxyGrid.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -79,8 +80,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
 struct PhysicsBody;
 
 // A collider's object in the Bullet world. It answers queries and triggers; a static solid one also
-// stands in the simulation.
-struct PhysicsProxy {
+// stands in the simulation. Its box also stands in the world's query grid.
+struct PhysicsProxy : GridItem {
     Collider* collider = nullptr;
     // Cached: every refresh reads them.
     Transform* transform = nullptr;
@@ -89,12 +90,16 @@ struct PhysicsProxy {
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     ColliderShape world;
+    // Lowest and highest point of the shape in world space, and its reach across.
+    float minY = 0, maxY = 0, reach = 0;
     std::array<float, 8> params{};
     uint64_t version = ~uint64_t(0);
     int layer = 0;
     bool trigger = false;
-    // On the list of proxies to read again at the next sync.
+    // On the list of proxies to read again at the next sync; `fieldsChanged` when a field was assigned
+    // (else only the pose and layer can have changed).
     bool dirty = false;
+    bool fieldsChanged = false;
     // On the list of proxies whose body or motor may have changed.
     bool attachCheck = false;
     PhysicsBody* body = nullptr;
@@ -170,11 +175,13 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> dirtyBodies;
     std::vector<PhysicsProxy*> attachChecks;
     std::unordered_map<const Transform*, Watched> watched;
+    ProxyGrid grid;
     uint64_t hierarchySeen = 0;
 
     // Scratch lists kept between calls so that queries and steps do not allocate.
     std::vector<Transform*> changedTransforms;
     std::vector<PhysicsProxy*> hitScratch;
+    std::vector<PhysicsProxy*> wallScratch;
     std::vector<Ref<CharacterMotor>> motorScratch;
 
     struct TriggerPair {
@@ -346,6 +353,7 @@ struct PhysicsWorld::Impl {
             }
         }
         SetMotor(*p, nullptr);
+        grid.Remove(*p);
         if (p->body) {
             EraseByIndex(p->body->colliders, p);
             MarkRebuild(*p->body);
@@ -460,8 +468,10 @@ struct PhysicsWorld::Impl {
         Collider& c = *p.collider;
         uint64_t version = p.transform->version();
         int layer = p.gameObject->layer();
-        bool trigger = c.isTrigger;
-        auto params = c.LocalParams();
+        bool readFields = force || p.fieldsChanged;
+        p.fieldsChanged = false;
+        bool trigger = readFields ? static_cast<bool>(c.isTrigger) : p.trigger;
+        auto params = readFields ? c.LocalParams() : p.params;
         bool roleChanged = force || layer != p.layer || trigger != p.trigger;
         if (!roleChanged && version == p.version && params == p.params) return;
         bool wasSolidStatic = p.solidStatic() && p.object.getBroadphaseHandle();
@@ -480,6 +490,10 @@ struct PhysicsWorld::Impl {
         ColliderShape shape = c.WorldShape();
         bool newShape = !p.shape || !shape.SameDimensions(p.world);
         p.world = shape;
+        float halfHeight = shape.HalfHeight();
+        p.minY = shape.center.y - halfHeight;
+        p.maxY = shape.center.y + halfHeight;
+        p.reach = shape.HorizontalReach();
         if (newShape) {
             p.shape = MakeShape(shape);
             p.object.setCollisionShape(p.shape.get());
@@ -490,6 +504,8 @@ struct PhysicsWorld::Impl {
         } else {
             dynamics.updateSingleAabb(&p.object);
         }
+        const btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+        grid.Place(p, FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
         if (p.solidStatic()) WakeBodiesNear(p.object);
         if (p.body) CheckRelativePose(p, roleChanged || newShape);
     }
@@ -751,7 +767,8 @@ struct PhysicsWorld::Impl {
             Sync();
         }
         BeforeStep(dt);
-        dynamics.stepSimulation(dt, 0, dt);
+        // Without bodies there is nothing to simulate: colliders and motors alone never pair.
+        if (!bodies.empty()) dynamics.stepSimulation(dt, 0, dt);
         AfterStep();
         Sync();
         UpdateTriggers();
@@ -849,28 +866,47 @@ struct PhysicsWorld::Impl {
 
     // --- queries ---
 
-    struct AabbCollector : btBroadphaseAabbCallback {
-        std::vector<PhysicsProxy*>& hits;
-        int mask = 0;
-        AabbCollector(std::vector<PhysicsProxy*>& h, int m) : hits(h), mask(m) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (p && LayerMask::Contains(mask, p->layer)) hits.push_back(p);
-            return true;
-        }
-    };
-
     // Proxies meeting the sphere, in ascending creation order, into hitScratch.
     void OverlapSphere(Vector3 center, float radius, int mask) {
         hitScratch.clear();
         if (!(radius >= 0)) return;
         Sync();
-        AabbCollector collector(hitScratch, mask);
         Vector3 r(radius, radius, radius);
-        broadphase.aabbTest(ToBt(center - r), ToBt(center + r), collector);
-        std::erase_if(hitScratch, [&](const PhysicsProxy* p) { return !p->world.OverlapsSphere(center, radius); });
+        grid.Query(center - r, center + r, [&](GridItem* item) {
+            auto* p = static_cast<PhysicsProxy*>(item);
+            if (LayerMask::Contains(mask, p->layer) && p->world.OverlapsSphere(center, radius)) hitScratch.push_back(p);
+        });
         std::sort(hitScratch.begin(), hitScratch.end(),
                   [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+    }
+
+    // What stops a character: solid colliders not its own that do not move as dynamic bodies. A shape
+    // wholly below its feet or above its head can only touch it as ground or ceiling, which never
+    // stops the walk, so it is left out before any exact test.
+    struct WallFilter {
+        const CharacterMotor* motor = nullptr;
+        int layer = 0;
+        float minY = 0, maxY = 0;
+        bool Accept(const PhysicsProxy& p) const {
+            if (p.trigger || p.motor == motor) return false;
+            if (p.body && !p.body->kinematic) return false;
+            if (p.maxY <= minY || p.minY >= maxY) return false;
+            return !Physics::GetIgnoreLayerCollision(layer, p.layer);
+        }
+    };
+
+    // Whether a shape of horizontal reach `reach` moving from `from` by `move` (level) stays clear of
+    // the proxy's upright cylinder by more than a hair: then no exact test could find a wall there.
+    static bool ClearAcross(const PhysicsProxy& p, Vector3 from, Vector3 move, float reach) {
+        constexpr float hair = 0.005f;
+        float dx = p.world.center.x - from.x;
+        float dz = p.world.center.z - from.z;
+        float len2 = move.x * move.x + move.z * move.z;
+        float t = len2 > 0 ? std::clamp((dx * move.x + dz * move.z) / len2, 0.0f, 1.0f) : 0.0f;
+        float ex = dx - move.x * t;
+        float ez = dz - move.z * t;
+        float gap = reach + p.reach + hair;
+        return ex * ex + ez * ez > gap * gap;
     }
 
     struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -890,12 +926,11 @@ struct PhysicsWorld::Impl {
     };
 
     struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-        // A layer mask for casts, or the motor whose walls these are.
+        // A layer mask for casts, or the walls of a character.
         int mask = 0;
-        const CharacterMotor* motor = nullptr;
-        int layer = 0;
+        const WallFilter* walls = nullptr;
         bool accept(const PhysicsProxy& p) const {
-            return motor ? Blocks(p, *motor, layer) : LayerMask::Contains(mask, p.layer);
+            return walls ? walls->Accept(p) : LayerMask::Contains(mask, p.layer);
         }
         struct Hit {
             PhysicsProxy* proxy;
@@ -950,21 +985,14 @@ struct PhysicsWorld::Impl {
 
     // --- the character ---
 
-    // What stops the character: solid colliders not its own that do not move as dynamic bodies.
-    static bool Blocks(const PhysicsProxy& p, const CharacterMotor& m, int layer) {
-        if (p.trigger || p.motor == &m) return false;
-        if (p.body && !p.body->kinematic) return false;
-        return !Physics::GetIgnoreLayerCollision(layer, p.layer);
-    }
 
     struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self;
-        const CharacterMotor* motor = nullptr;
-        int layer = 0;
+        const WallFilter* walls = nullptr;
         Vector3 push;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return p && Blocks(*p, *motor, layer);
+            return p && walls->Accept(*p);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper*, int, int) override {
@@ -984,9 +1012,24 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The walls whose boxes meet [min, max], in ascending creation order, into wallScratch. One grid
+    // query stands in for Bullet's own broadphase walk of each contact test and sweep, and in the
+    // open field, where there are none, the exact tests are skipped altogether.
+    void FindWalls(const WallFilter& walls, const btVector3& min, const btVector3& max) {
+        wallScratch.clear();
+        grid.Query(FromBt(min), FromBt(max), [&](GridItem* item) {
+            auto* p = static_cast<PhysicsProxy*>(item);
+            if (walls.Accept(*p)) wallScratch.push_back(p);
+        });
+        std::sort(wallScratch.begin(), wallScratch.end(),
+                  [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
+    }
+
     Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
         ColliderShape shape = capsule.WorldShape();
-        int layer = capsule.layer();
+        WallFilter walls;
+        walls.motor = &motor;
+        walls.layer = capsule.layer();
         // The capsule's own proxy shape serves when it is current; a new one only otherwise.
         std::unique_ptr<btCollisionShape> made;
         btCollisionShape* bt = nullptr;
@@ -1003,13 +1046,28 @@ struct PhysicsWorld::Impl {
         // Out of walls first (teleports, walls that moved), so that sweeps start free.
         btCollisionObject probe;
         probe.setCollisionShape(bt);
+        // Shapes reaching no higher than this above the feet (or below the head) touch the capsule only
+        // where its surface is all but level: ground or ceiling.
+        const float levelBand = std::min(1e-3f, 0.05f * shape.radius);
+        const float halfHeight = shape.HalfHeight();
+        const float reach = shape.HorizontalReach();
+        auto band = [&](float y) {
+            walls.minY = y - halfHeight + levelBand;
+            walls.maxY = y + halfHeight - levelBand;
+        };
         for (int i = 0; i < 4; ++i) {
             probe.setWorldTransform(Pose(pos, shape.rotation));
+            band(pos.y);
+            btVector3 min, max;
+            bt->getAabb(probe.getWorldTransform(), min, max);
+            FindWalls(walls, min, max);
+            if (wallScratch.empty()) break;
             PenetrationCollector pen;
             pen.self = &probe;
-            pen.motor = &motor;
-            pen.layer = layer;
-            dynamics.contactTest(&probe, pen);
+            pen.walls = &walls;
+            for (auto* p : wallScratch) {
+                if (!ClearAcross(*p, pos, Vector3::zero(), reach)) dynamics.contactPairTest(&probe, &p->object, pen);
+            }
             if (pen.push.sqrMagnitude() < 1e-10f) break;
             pos += pen.push + pen.push.normalized() * CharacterSkin;
         }
@@ -1018,10 +1076,21 @@ struct PhysicsWorld::Impl {
         for (int i = 0; i < 4 && remaining.sqrMagnitude() > 1e-12f; ++i) {
             Vector3 dir = remaining.normalized();
             SweepCollector sweep;
-            sweep.motor = &motor;
-            sweep.layer = layer;
-            dynamics.convexSweepTest(convex, Pose(pos, shape.rotation), Pose(pos + remaining, shape.rotation),
-                                     sweep);
+            band(pos.y);
+            sweep.walls = &walls;
+            btTransform from = Pose(pos, shape.rotation);
+            btTransform to = Pose(pos + remaining, shape.rotation);
+            btVector3 min, max, toMin, toMax;
+            convex->getAabb(from, min, max);
+            convex->getAabb(to, toMin, toMax);
+            min.setMin(toMin);
+            max.setMax(toMax);
+            FindWalls(walls, min, max);
+            for (auto* p : wallScratch) {
+                if (ClearAcross(*p, pos, remaining, reach)) continue;
+                btCollisionWorld::objectQuerySingle(convex, from, to, &p->object, p->object.getCollisionShape(),
+                                                    p->object.getWorldTransform(), sweep, 0);
+            }
             const SweepCollector::Hit* wall = nullptr;
             for (auto& h : sweep.hits) {
                 Vector3 n = h.normal.normalized();
@@ -1096,7 +1165,9 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int mask, Collider
     return count;
 }
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-    if (collider._proxy) _impl->MarkDirty(*collider._proxy);
+    if (!collider._proxy) return;
+    collider._proxy->fieldsChanged = true;
+    _impl->MarkDirty(*collider._proxy);
 }
 void PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float sphereRadius, float maxDistance, int mask,
                         std::vector<RaycastHit>& out) {
