@@ -43,6 +43,7 @@ const char* CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --frame-rate HZ     headless frame rate (default 60)\n"
            "  --input FILE        play scripted input (JSON lines)\n"
+           "  --audio-out FILE    write the run's sound as a 48 kHz stereo 16-bit WAV file\n"
            "  --scene NAME        boot scene NAME instead of the boot scene (test arenas)\n"
            "  --seed N            seed of the engine's random source\n"
            "  --clock UNIX        the device's wall clock at start, in Unix seconds\n"
@@ -68,6 +69,9 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
         } else if (opt == "--data-dir" || opt == "--content" || opt == "--device" || opt == "--input") {
             if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
             (opt == "--data-dir" ? cl.dataDir : opt == "--content" ? cl.contentDir : opt == "--device" ? cl.deviceFile : cl.inputFile) = v;
+        } else if (opt == "--audio-out") {
+            if (!value(v) || v.empty()) return R::Fail("--audio-out needs a path");
+            cl.audioOut = v;
         } else if (opt == "--scene") {
             // The name becomes a file name under the content's scenes: no paths.
             if (!value(v) || !IsSceneName(v)) return R::Fail("--scene needs a scene name (letters, digits, _)");

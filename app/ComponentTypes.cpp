@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/audio/RegisterAudioComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "game/base/character/RegisterPlayerComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterProgressionComponents(registry);
     Engine::RegisterPhysicsComponents(registry);
     Engine::RegisterAnimationComponents(registry);
+    Engine::RegisterAudioComponents(registry);
     Engine::RegisterRenderComponents(registry);
     RegisterPlayerComponents(registry);
     Engine::RegisterInputComponents(registry);

@@ -6,6 +6,8 @@
 
 #include "app/ComponentTypes.h"
 #include "app/StartupErrorWatch.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputScript.h"
@@ -57,12 +59,21 @@ int RunGame(const CommandLine& options) {
 
     PlayerPrefs::Open(dataDir);
 
+    WavWriter audioOut;
     World world;
     World::SetCurrent(&world);
     world.SetContentDirectory(contentDir);
     RegisterGameTypes(world);
     Runtime runtime(world);
     runtime.quitting.Add([] { PlayerPrefs::Save(); });
+    if (!options.audioOut.empty()) {
+        AudioEngine& audio = AudioEngine::For(world);
+        if (auto r = audioOut.Open(options.audioOut, audio.outputSampleRate()); !r) {
+            PlayerPrefs::Close();
+            return StartFailure("--audio-out: " + r.error());
+        }
+        audio.SetSink([&audioOut](const float* frames, int count) { audioOut.Write(frames, count); });
+    }
 
     // Headless, nobody would see a start-up stuck behind the loading overlay.
     StartupErrorWatch startupErrors;
@@ -103,6 +114,9 @@ int RunGame(const CommandLine& options) {
                          world.scenes().activeSceneName() + "\"");
     PlayerPrefs::Close();
     World::SetCurrent(nullptr);
+    if (audioOut.isOpen()) {
+        if (auto r = audioOut.Close(); !r) return StartFailure("--audio-out: " + r.error());
+    }
     if (options.headless && startupErrors.failed()) return StartFailure("start-up failed: " + startupErrors.error());
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
+
+Runtime::Runtime(World& world) : _world(world) { AudioEngine::For(world); }
 
 void Runtime::Step(float unscaledDeltaTime) {
     if (unscaledDeltaTime < 0.0f) unscaledDeltaTime = 0.0f;

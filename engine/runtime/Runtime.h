@@ -9,11 +9,12 @@ class World;
 // The frame loop. One frame, in order:
 //   input hooks; Start of new components; fixed steps while the accumulated scaled time covers the
 //   fixed step (each: FixedUpdate, physics hooks, after-fixed hooks); Start again for components
-//   enabled meanwhile; Update; update hooks; routines; tweens; LateUpdate; draw hooks; end-of-frame
-//   hooks; the destroy queue; scene loads.
+//   enabled meanwhile; Update; update hooks; routines; tweens; LateUpdate; draw hooks (where the
+//   audio mixer renders the frame's sound); end-of-frame hooks; the destroy queue; scene loads.
 class Runtime {
 public:
-    explicit Runtime(World& world) : _world(world) {}
+    // Makes the world's audio engine, so the DSP clock runs from the first frame.
+    explicit Runtime(World& world);
 
     // Runs one frame of the given real (unscaled) length; headless real time advances by it too.
     void Step(float unscaledDeltaTime);
