@@ -3,6 +3,7 @@
 // a reverb, at 48 kHz in 512-frame blocks. Target: under 400 ns a frame (2 % of one core).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -57,6 +58,7 @@ void MixThirtyTwoVoices(benchmark::State& state) {
 
     const float frame = 512.0f / 48000.0f;
     const int64_t start = audio.dspFrames();
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (auto* s : sources) {
             if (!s->isPlaying()) s->Play();
@@ -64,9 +66,9 @@ void MixThirtyTwoVoices(benchmark::State& state) {
         Engine::Time::BeginFrame(frame);
         world.RunHooks(Engine::FrameSlot::Draw);
     }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count();
     const double frames = static_cast<double>(audio.dspFrames() - start);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(frames > 0 ? ns / frames : 0.0);
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     Engine::World::SetCurrent(nullptr);
 }
