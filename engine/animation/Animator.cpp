@@ -204,17 +204,21 @@ void Animator::Notify(const std::string& previous, const std::string& next) {
     auto behaviours = _behaviours;
     AnimatorStateInfo info = GetCurrentAnimatorStateInfo(0);
     std::vector<std::string> machines = EnclosingMachines(next);
+    // Plain references below, not structured bindings: clang 14 lets no lambda capture those.
     for (const std::string& machine : machines) {
         if (Inside(previous, machine)) continue;
-        for (auto& [owner, behaviour] : behaviours) {
-            if (owner != machine) continue;
+        for (auto& entry : behaviours) {
+            if (entry.first != machine) continue;
+            auto& behaviour = entry.second;
             World::Guard("OnStateMachineEnter",
                          [&] { behaviour->OnStateMachineEnter(*this, StringToHash(machine)); });
         }
     }
-    for (auto& [owner, behaviour] : behaviours) {
+    for (auto& entry : behaviours) {
+        const std::string& owner = entry.first;
         bool own = owner == next || std::find(machines.begin(), machines.end(), owner) != machines.end();
         if (!own) continue;
+        auto& behaviour = entry.second;
         World::Guard("OnStateEnter", [&] { behaviour->OnStateEnter(*this, info, 0); });
     }
 }
