@@ -49,13 +49,22 @@ std::string Upper(std::string text) {
 
 StatusEffect::StatusEffect(IStatusEffectReceiver* receiver, const Effect& effect,
                            StatusEffectRequirement requirement)
-    : _data(effect), _requirement(requirement), _receiver(receiver) {
+    : _requirement(requirement), _receiver(receiver), _data(effect) {
+    TakeStats();
     if (_data.duration > 0.0f) _durationProgress = _data.duration;
     if (_receiver) _receiver->OnStatusEffectGained(*this);
     ShowVisual();
 }
 
 StatusEffect::~StatusEffect() = default;
+
+void StatusEffect::TakeStats() {
+    _statMask = 0;
+    for (EffectType stat : _data.targetStats) {
+        const auto bit = static_cast<uint32_t>(stat);
+        if (bit < 32) _statMask |= 1u << bit;
+    }
+}
 
 void StatusEffect::RefreshDuration() {
     const bool wasActive = _active;
@@ -67,6 +76,7 @@ void StatusEffect::RefreshDuration() {
 
 void StatusEffect::Upgrade(const Effect& newEffect) {
     _data = newEffect;
+    TakeStats();
     RefreshDuration();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -24,6 +25,11 @@ public:
     // The held effect without a copy, for the per-frame stat queries.
     const Effect& Data() const { return _data; }
     bool Active() const { return _active; }
+    // Whether the held effect lists the stat, without reading its list.
+    bool Lists(EffectType type) const {
+        const auto bit = static_cast<uint32_t>(type);
+        return bit < 32 && (_statMask & (1u << bit)) != 0;
+    }
     StatusEffectRequirement Requirement() const { return _requirement; }
 
     void RefreshDuration();
@@ -42,13 +48,17 @@ private:
     void MoveVisual();
     void ReturnVisual();
 
-    Effect _data;
+    void TakeStats();
+
+    // What every frame reads comes first.
+    bool _active = true;
+    StatusEffectRequirement _requirement = StatusEffectRequirement::None;
     float _durationProgress = 0.0f;
     float _tickProgress = 0.0f;
-    StatusEffectRequirement _requirement = StatusEffectRequirement::None;
-    bool _active = true;
+    uint32_t _statMask = 0;
     // The receiver owns its statuses, so it outlives them.
     IStatusEffectReceiver* _receiver = nullptr;
+    Effect _data;
     Engine::Ref<PoolableVFX> _vfx;
     Engine::TemplateRef _vfxPrefab;
     std::string stats;

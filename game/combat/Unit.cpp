@@ -116,12 +116,12 @@ void Unit::ModifyStatValue(EffectType type, float additive) {
 float Unit::GetFinalStatValue(EffectType type) {
     float value = GetOriginalStatValue(type);
     for (const auto& status : _statusEffects) {
-        if (status->Active()) value = status->Data().Evaluate(type, value);
+        if (status->Active() && status->Lists(type)) value = status->Data().Evaluate(type, value);
     }
-    if (The::UnitEffects && The::UnitEffects->GetStatusList(GetTeamId(), *this, _teamEffects)) {
-        for (StatusEffect* status : _teamEffects) {
-            if (status->Active()) value = status->Data().Evaluate(type, value);
-        }
+    if (UnitEffectsManager* manager = The::UnitEffects.Get()) {
+        manager->ForEachStatus(GetTeamId(), *this, [&value, type](StatusEffect& status) {
+            if (status.Active() && status.Lists(type)) value = status.Data().Evaluate(type, value);
+        });
     }
     return value;
 }
@@ -129,8 +129,8 @@ float Unit::GetFinalStatValue(EffectType type) {
 std::span<StatusEffect* const> Unit::GetAllEffects() {
     _allEffects.clear();
     for (const auto& status : _statusEffects) _allEffects.push_back(status.get());
-    if (The::UnitEffects && The::UnitEffects->GetStatusList(GetTeamId(), *this, _teamEffects))
-        _allEffects.insert(_allEffects.end(), _teamEffects.begin(), _teamEffects.end());
+    if (UnitEffectsManager* manager = The::UnitEffects.Get())
+        manager->ForEachStatus(GetTeamId(), *this, [this](StatusEffect& status) { _allEffects.push_back(&status); });
     return _allEffects;
 }
 
@@ -268,8 +268,12 @@ void Unit::CheckCallTeamOnAttacked() {
 void Unit::GameUpdate(float deltaTime) {
     if (_health <= 0) return;
     if (_combat) _combat->GameUpdate(deltaTime);
-    for (size_t i = 0; i < _statusEffects.size(); ++i) _statusEffects[i]->GameUpdate(deltaTime);
-    UnitEffectsManager::RemoveUnrevivable(_statusEffects);
+    bool anyEnded = false;
+    for (size_t i = 0; i < _statusEffects.size(); ++i) {
+        _statusEffects[i]->GameUpdate(deltaTime);
+        anyEnded = anyEnded || !_statusEffects[i]->Active();
+    }
+    if (anyEnded) UnitEffectsManager::RemoveUnrevivable(_statusEffects);
     if (GetTeamId() != 0 && _combat && _combat->HasTarget() && _orders == StrategyManager::Orders::Defend)
         CheckCallTeamOnAttacked();
 }
@@ -387,7 +391,7 @@ void Unit::ApplyEffectFromFeedback(const EffectResult& result, const Effect& eff
 
 bool Unit::HasActiveEffect(EffectType type) const {
     for (const auto& status : _statusEffects) {
-        if (status->Active() && status->Data().Lists(type)) return true;
+        if (status->Active() && status->Lists(type)) return true;
     }
     return false;
 }

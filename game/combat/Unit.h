@@ -135,6 +135,5 @@ private:
 
     // Reused every call so that a frame of stat queries and ticks allocates nothing.
     std::vector<StatusEffect*> _allEffects;
-    std::vector<StatusEffect*> _teamEffects;
     Effect _tickEffect;
 };

@@ -26,17 +26,15 @@ void UnitEffectsManager::AddEffect(int32_t team, const Effect& effect, StatusEff
     list.push_back(ToStatusEffect(effect, requirement));
 }
 
+bool UnitEffectsManager::ActsOn(const StatusEffect& status, const Unit& unit) {
+    if (!RequirementCheck(status, unit)) return false;
+    const UnitData* data = unit.Data();
+    return data && status.Data().CanEffect(*data);
+}
+
 bool UnitEffectsManager::GetStatusList(int32_t team, const Unit& unit, std::vector<StatusEffect*>& out) {
     out.clear();
-    auto it = teamEffects.find(team);
-    if (it == teamEffects.end()) return false;
-    const UnitData* data = unit.Data();
-    for (const auto& status : it->second) {
-        if (!RequirementCheck(*status, unit)) continue;
-        if (!data || !status->Data().CanEffect(*data)) continue;
-        out.push_back(status.get());
-    }
-    return true;
+    return ForEachStatus(team, unit, [&out](StatusEffect& status) { out.push_back(&status); });
 }
 
 bool UnitEffectsManager::RequirementCheck(const StatusEffect& status, const Unit& unit) {

@@ -25,6 +25,8 @@ public:
     // Fills `out` with the team's statuses that act on `unit` now (same order, a draw per status
     // with a chance). False, and `out` empty, when the team has no list.
     bool GetStatusList(int32_t team, const Unit& unit, std::vector<StatusEffect*>& out);
+    // The same walk without a list: `call` gets each status GetStatusList would hold, in order.
+    template <class F> bool ForEachStatus(int32_t team, const Unit& unit, F&& call);
     static bool RequirementCheck(const StatusEffect& status, const Unit& unit);
     void GameUpdate(float deltaTime) override;
 
@@ -44,5 +46,15 @@ protected:
     void OnDisable() override;
 
 private:
+    static bool ActsOn(const StatusEffect& status, const Unit& unit);
     static std::unique_ptr<StatusEffect> ToStatusEffect(const Effect& effect, StatusEffectRequirement requirement);
 };
+
+template <class F> bool UnitEffectsManager::ForEachStatus(int32_t team, const Unit& unit, F&& call) {
+    auto it = teamEffects.find(team);
+    if (it == teamEffects.end()) return false;
+    for (const auto& status : it->second) {
+        if (ActsOn(*status, unit)) call(*status);
+    }
+    return true;
+}
