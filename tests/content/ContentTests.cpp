@@ -225,6 +225,28 @@ TEST_F(ContentTest, CrossReferencesResolve) {
     }
 }
 
+TEST_F(ContentTest, CombatStatusesAndTheirVisualsExist) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    const StatusEffectDatabase& statuses = *data->statusStatusEffects;
+    for (const auto& [id, db] : statusDatabases) {
+        for (const auto& [statusId, visual] : db->statusEffectVfx) {
+            EXPECT_EQ(db->Search(statusId).uid, statusId) << id << " has a visual for an unknown status";
+            EXPECT_TRUE(visual) << statusId;
+        }
+    }
+    for (const auto& [id, unit] : units) {
+        for (const auto& effect : unit->effects)
+            EXPECT_EQ(statuses.Search(effect).uid, effect) << id << " names a status the database lacks";
+    }
+    // Summoned units die when it ends: a sickness without duration would keep them for ever.
+    const Effect sickness = statuses.Search("summon_sickness");
+    EXPECT_EQ(sickness.uid, "summon_sickness");
+    EXPECT_GT(sickness.duration, 0.0f);
+    EXPECT_EQ(sickness.application, EffectApplication::ApplyAsStatus);
+    EXPECT_TRUE(data->units->unitDefaultPrefab) << "units are made from the default unit template";
+}
+
 TEST_F(ContentTest, ResourcesHaveTheirLootVisualsIconsAndTools) {
     ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
     auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
