@@ -67,6 +67,20 @@ TEST_F(DamagePipeline, MultiplicativeArmoursAbsorbTheirShareInTurn) {
     EXPECT_EQ(two->Health(), 78);
 }
 
+TEST_F(DamagePipeline, AnArmourAboveTheHitStopsItWithoutHealing) {
+    Unit* unit = MakeUnit(100);
+    unit->ModifyHealth(-40.0f);
+    unit->ApplyStatusEffect(Armour(1.5f));
+    int events = 0;
+    unit->onHealthChanged.Add([&](float) { ++events; });
+    EffectResult result = Apply(unit, Hit(20));
+    EXPECT_EQ(result.damageTaken, 0);
+    EXPECT_EQ(unit->Health(), 60);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(WorldText::Spawned().count, 0);
+    EXPECT_FLOAT_EQ(UnitEffectsManager::ReceiveEffect(Hit(20), unit->GetAllEffects()), 0.0f);
+}
+
 TEST_F(DamagePipeline, TwoArmoursLeaveSeventeen) {
     Unit* caster = MakeUnit(Data(100, 10.0f), 0);
     Unit* target = MakeUnit(100, 1);
