@@ -123,6 +123,25 @@ TEST_F(LifecycleTest, InactiveParentKeepsChildrenAsleepUntilActivated) {
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(LifecycleTest, AComponentWhoseObjectWasNeverActiveGetsNoOnDestroy) {
+    auto roots = w.Load(R"({"objects":[
+        {"id":"asleep","active":false,"components":[{"type":"Recorder","fields":{"tag":"asleep"}}]},
+        {"id":"p","active":false,"children":[{"id":"c","components":[{"type":"Recorder","fields":{"tag":"child"}}]}]},
+        {"id":"woke","components":[{"type":"Recorder","fields":{"tag":"woke"}}]}]})");
+    GameObject* made = w.world.CreateGameObject("made");
+    made->SetActive(false);
+    made->AddComponent<Recorder>()->tag = "made";
+    roots[2]->SetActive(false);
+    trace.clear();
+
+    for (GameObject* o : {roots[0], roots[1], made, roots[2]}) w.world.Destroy(o);
+    w.Step();
+
+    // Only the object that was once awake is told: it was disabled already, so no second OnDisable.
+    EXPECT_EQ(trace, (std::vector<std::string>{"woke.OnDestroy"}));
+    EXPECT_EQ(w.world.objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsAwakeButNoEnableOrUpdate) {
     w.Load(R"({"objects":[{"id":"a","components":[{"type":"Recorder","enabled":false}]}]})");
     EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake"}));

@@ -146,15 +146,27 @@ TEST_P(Loops, CountCyclesAndEndWhereTheirTypeLeadsThem) {
     float v = 0.0f;
     int steps = 0;
     int completes = 0;
+    int loopsAtComplete = -1;
     Tween t = Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.25f)
                   .SetEase(Ease::Linear)
                   .SetLoops(c.loops, c.type)
                   .OnStepComplete([&steps] { ++steps; })
-                  .OnComplete([&completes] { ++completes; });
+                  .OnComplete([&] {
+                      ++completes;
+                      loopsAtComplete = t.CompletedLoops();
+                  });
     EXPECT_FLOAT_EQ(t.Duration(), 0.25f * static_cast<float>(c.loops));
     w.Step(6); // half of the second cycle
     EXPECT_NEAR(v, c.atHalfOfSecondCycle, 1e-4f);
     EXPECT_EQ(steps, 1);
+    EXPECT_EQ(t.CompletedLoops(), 1);
+    // Four frames a cycle: the last cycle ends on frame 4 x loops.
+    w.Step(4 * c.loops - 7);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(t.CompletedLoops(), c.loops - 1);
+    w.Step(1);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(loopsAtComplete, c.loops);
     w.Step(100);
     EXPECT_EQ(steps, c.loops);
     EXPECT_EQ(completes, 1);

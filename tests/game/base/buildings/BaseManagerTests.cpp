@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/SphereCollider.h"
 #include "game/base/areas/BaseArea.h"
 #include "tests/support/game/BuildingTestScene.h"
 
@@ -55,6 +56,7 @@ TEST(BaseManagerTest, AreasAreLockedOrHiddenByTheUnlockLevel) {
         {"TwoLevelsAway", false, 4, false, false},
         {"BaseAreaThreeLevelsAway", true, 5, true, true},
         {"Reached", false, 2, true, false},
+        {"BaseAreaReached", true, 2, true, false},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,10 +67,23 @@ TEST(BaseManagerTest, AreasAreLockedOrHiddenByTheUnlockLevel) {
             c.baseArea
                 ? base.AddBuilding<BaseArea>("Area", Building::Type::VillageArea, 1, Unlocking(c.unlockLevel))
                 : base.AddBuilding("Hut", Building::Type::WitchHut, 1, Unlocking(c.unlockLevel));
-        base.manager->Init();
         InteractionArea* area = building->GetInteractionArea();
+        area->activeFrame = base.w.world.CreateGameObject("Active", &area->transform());
+        area->passiveFrame = base.w.world.CreateGameObject("Passive", &area->transform());
+        area->ToggleActive(false);
+        base.manager->Init();
         EXPECT_EQ(area->gameObject().activeSelf(), c.shown);
         EXPECT_EQ(area->IsLocked(), c.locked);
+
+        // Entering raises the enter event either way, but lights the active frame only when unlocked.
+        if (c.shown) {
+            int enters = 0;
+            area->OnAreaEnter.Add([&enters] { ++enters; });
+            area->ActivateEnter(*base.w.world.CreateGameObject("Visitor")->AddComponent<Engine::SphereCollider>());
+            EXPECT_EQ(enters, 1);
+            EXPECT_EQ(area->activeFrame->activeSelf(), !c.locked);
+            EXPECT_EQ(area->passiveFrame->activeSelf(), c.locked);
+        }
 
         if (!c.locked) continue;
         // A locked building only shows its level label: the tick acts but takes nothing.

@@ -139,6 +139,27 @@ TEST(BuildingUpgradeTest, TheTakeSizeSurvivesLeavingTheArea) {
     EXPECT_EQ(recorder.takes.back().amount, 2);
 }
 
+TEST(BuildingUpgradeTest, AFailedTakeResetsTheSpeedUpSoTheTakeAfterARefillWaitsTheFullInterval) {
+    BaseWorld base;
+    SaveController::Inventory().wood = 9;
+    Building* building = base.AddBuilding("Hut", Building::Type::WitchHut, 1, WoodLevel(20));
+    base.manager->Init();
+    Recorder recorder(base, *building);
+    base.Enter(building);
+    base.StepStays(80);
+    ASSERT_EQ(recorder.takes.size(), 9u);
+    EXPECT_EQ(recorder.takes.back().step, 66);
+
+    // Refilled while staying: the full timer takes at once, then the interval starts from 0.15 s
+    // again (8 steps); without the reset the speed-up of nine takes would make it 6.
+    SaveController::Inventory().wood = 50;
+    const int refill = base.driver->step;
+    base.StepStays(20);
+    ASSERT_GE(recorder.takes.size(), 11u);
+    EXPECT_EQ(recorder.takes[9].step, refill + 1);
+    EXPECT_EQ(recorder.takes[10].step, refill + 1 + 8);
+}
+
 TEST(BuildingUpgradeTest, ConditionsThatCameTrueSinceTheLastRefreshAreChargedBeforeTheLevelUp) {
     BaseWorld base;
     SaveController::Player().level = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/game/ResourceTestScene.h"
@@ -36,20 +37,46 @@ TEST_F(ResourceDepositTest, ThreeAxeSwingsDepleteItAndEveryStackIsClaimedOnce) {
     EXPECT_FALSE(w.log->Contains("No loot template"));
 }
 
-TEST_F(ResourceDepositTest, RegrowsFromTheFirstHitNotFromDepletion) {
-    ResourceDeposit* tree = AddDeposit("tree", {0, 0, 2}, 5);
-    w.Step(1);
-    ASSERT_EQ(tree->HitCount(), 1);
-    // Turned away: the tree stays hit once and is left alone.
-    player->transform().SetForward({0, 0, -1});
-    float regrownAt = -1.0f;
-    while (Engine::Time::realtimeSinceStartup() < 20.0f && regrownAt < 0.0f) {
+struct FirstHitCase {
+    const char* name;
+    int total; // the deposit's hit count
+    int hits;  // taken before the player turns away, one swing every 26 frames
+};
+
+class RegrowthClockTest : public ResourceDepositTest, public ::testing::WithParamInterface<FirstHitCase> {};
+
+// The game clock counts whole seconds, real time rounded to the nearest (halves to even). The first
+// hit (frame 1, 0.02 s) stamps the run's first second; the clock reads that second + 15 from 14.52 s
+// of real time on, so the deposit is full again on frame 726, not a frame earlier or later (16 s
+// would be frame 776). Later hits of the cycle, and the depletion, leave the stamp alone.
+TEST_P(RegrowthClockTest, RegrowsOnTheFrameFifteenSecondsAfterTheFirstHitOfTheCycle) {
+    ResourceDeposit* tree = AddDeposit("tree", {0, 0, 2}, GetParam().total);
+    int frame = 0;
+    while (tree->HitCount() < GetParam().hits && frame < 400) {
         w.Step(1);
-        if (tree->Full()) regrownAt = Engine::Time::realtimeSinceStartup();
+        ++frame;
     }
-    EXPECT_GE(regrownAt, 14.5f);
-    EXPECT_LE(regrownAt, 15.5f);
+    ASSERT_EQ(tree->HitCount(), GetParam().hits);
+    EXPECT_EQ(tree->RegenTimestamp(), static_cast<int64_t>(Clock));
+    // Turned away: the tree is left alone.
+    player->transform().SetForward({0, 0, -1});
+    while (frame < 725) {
+        w.Step(1);
+        ++frame;
+        ASSERT_FALSE(tree->Full()) << "frame " << frame;
+    }
+    EXPECT_EQ(GameTime::Now(), static_cast<int64_t>(Clock) + 14);
+    w.Step(1);
+    EXPECT_TRUE(tree->Full()) << "frame 726";
+    EXPECT_EQ(GameTime::Now(), static_cast<int64_t>(Clock) + 15);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hits, RegrowthClockTest,
+                         ::testing::Values(FirstHitCase{"OneHit", 10, 1}, FirstHitCase{"SixHitsOverThreeSeconds", 10, 6},
+                                           FirstHitCase{"DepletedBySecondOne", 3, 3}),
+                         [](const ::testing::TestParamInfo<FirstHitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ResourceDepositTest, ADeviceClockChangeDuringPlayDoesNotMoveRegrowth) {
     ResourceDeposit* tree = AddDeposit("tree", {0, 0, 2});
