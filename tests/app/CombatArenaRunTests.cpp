@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/ComponentTypes.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ai/AIUnit.h"
+#include "game/combat/CombatInstance.h"
+#include "game/combat/LevelController.h"
+#include "game/devtools/ArenaRoster.h"
+#include "game/foundation/core/GameEvents.h"
+#include "game/foundation/core/GameTime.h"
+#include "game/foundation/core/PoolManager.h"
+#include "game/foundation/core/The.h"
+#include "game/foundation/scenes/CoreSceneManager.h"
 #include "tests/app/GameProcess.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <filesystem>
 #include <string>
@@ -51,6 +63,57 @@ TEST_F(CombatArenaRun, AnUnknownSceneCannotStart) {
     RunResult r = RunGameProcess("--headless --data-dir " + dir.string() + " --scene NoSuchArena --frames 1");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("cannot start"), std::string::npos) << r.output;
+}
+
+// The arena in-process: a unit made by the level controller joins the roster and is ticked by it.
+class CombatArenaScene : public ::testing::Test {
+protected:
+    CombatArenaScene() {
+        Reset();
+        w.world.SetContentDirectory(BONEHOLD_CONTENT);
+        RegisterGameTypes(w.world);
+    }
+    ~CombatArenaScene() override {
+        w.world.DestroySceneObjects();
+        Reset();
+    }
+    static void Reset() {
+        The::ResetForTests();
+        GameEvents::ResetForTests();
+        GameTime::ResetForTests();
+        PoolManager::ResetForTests();
+        CoreSceneManager::ResetForTests();
+        CombatInstance::ResetForTests();
+    }
+    TestSupport::HeadlessWorld w;
+};
+
+TEST_F(CombatArenaScene, AUnitMadeByTheLevelControllerJoinsTheRoster) {
+    auto loaded = w.world.scenes().LoadSceneNow("CombatArena");
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    w.Step(30);
+    auto* roster = w.world.FindObjectOfType<ArenaRoster>();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_EQ(roster->Units().size(), 4u);
+    ASSERT_TRUE(The::LevelController);
+    AIUnit* raised = The::LevelController->CreateUnit(1, "skeleton", {0, 0, 5}, StrategyManager::Orders::Attack,
+                                                      UnitBehaviourTree::BehaviourType::Unset);
+    ASSERT_NE(raised, nullptr);
+    ASSERT_EQ(roster->Units().size(), 5u);
+    EXPECT_EQ(roster->Units()[4].Get(), raised);
+    EXPECT_EQ(raised->Team(), The::Strategy->GetTeam(1)) << "the arena's team record";
+    EXPECT_TRUE(w.log->Contains("4 skeleton (team 1) created at 0.50 s"));
+
+    Effect burn;
+    burn.targetStats = {EffectType::DealDamage};
+    burn.application = EffectApplication::ApplyAsStatus;
+    burn.value = 100;
+    burn.tickTime = 0.5f;
+    burn.effectedCategories = UnitCategory::Common;
+    raised->ApplyEffects(std::span<const Effect>(&burn, 1));
+    w.Step(31);
+    EXPECT_FALSE(raised->IsAvailable()) << "the roster ticks the unit's statuses";
+    EXPECT_TRUE(w.log->Contains("4 skeleton (team 1) died at"));
 }
 
 TEST(SceneOption, TakesASceneNameAndRefusesPaths) {
