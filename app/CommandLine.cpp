@@ -43,6 +43,7 @@ const char* CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --frame-rate HZ     headless frame rate (default 60)\n"
            "  --input FILE        play scripted input (JSON lines)\n"
+           "  --ui-dump FILE      when the run ends, write every widget as one JSON line\n"
            "  --audio-out FILE    write the run's sound as a 48 kHz stereo 16-bit WAV file\n"
            "  --scene NAME        boot scene NAME instead of the boot scene (test arenas)\n"
            "  --seed N            seed of the engine's random source\n"
@@ -76,6 +77,9 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
             // The name becomes a file name under the content's scenes: no paths.
             if (!value(v) || !IsSceneName(v)) return R::Fail("--scene needs a scene name (letters, digits, _)");
             cl.scene = v;
+        } else if (opt == "--ui-dump") {
+            if (!value(v) || v.empty()) return R::Fail("--ui-dump needs a path");
+            cl.uiDump = v;
         } else if (opt == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseDouble(v, s) || s < 0) return R::Fail("--seconds needs a number of seconds >= 0");

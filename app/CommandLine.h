@@ -16,6 +16,7 @@ struct CommandLine {
     std::string contentDir;
     std::string deviceFile;
     std::string inputFile;
+    std::string uiDump;
     std::string audioOut;
     // Boots this scene instead of the project's boot scene (the test arenas).
     std::string scene;

@@ -7,6 +7,7 @@
 #include "engine/animation/RegisterAnimationComponents.h"
 #include "engine/audio/RegisterAudioComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUIComponents.h"
 #include "game/base/character/RegisterPlayerComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/devtools/RegisterDevtoolsComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(Engine::World& world) {
     Engine::RegisterAnimationComponents(registry);
     Engine::RegisterAudioComponents(registry);
     Engine::RegisterRenderComponents(registry);
+    Engine::RegisterUIComponents(registry);
     RegisterPlayerComponents(registry);
     Engine::RegisterInputComponents(registry);
     Engine::RegisterCameraComponents(registry);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/ComponentTypes.h"
 #include "app/StartupErrorWatch.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/RunOnWorker.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIView.h"
 #include "game/publisher/HalvaneManager.h"
 
 #ifndef BONEHOLD_DEFAULT_CONTENT_DIR
@@ -109,6 +111,13 @@ int RunGame(const CommandLine& options) {
         ++frame;
     }
 
+    // The widgets as the run left them, before the quit sequence changes anything.
+    bool uiDumpFailed = false;
+    if (!options.uiDump.empty()) {
+        std::ofstream dump(options.uiDump, std::ios::binary | std::ios::trunc);
+        dump << UIView::DumpLines(world);
+        uiDumpFailed = !dump.good();
+    }
     runtime.Quit();
     Log::Info("App", "stopped after " + std::to_string(frame) + " frames in scene \"" +
                          world.scenes().activeSceneName() + "\"");
@@ -117,6 +126,7 @@ int RunGame(const CommandLine& options) {
     if (audioOut.isOpen()) {
         if (auto r = audioOut.Close(); !r) return StartFailure("--audio-out: " + r.error());
     }
+    if (uiDumpFailed) return StartFailure("--ui-dump: cannot write " + options.uiDump);
     if (options.headless && startupErrors.failed()) return StartFailure("start-up failed: " + startupErrors.error());
     return 0;
 }

@@ -3,7 +3,11 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Format.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/time/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <cctype>
 #include <charconv>
@@ -163,6 +167,33 @@ void Extensions::SetLayerRecursively(Engine::GameObject& object, int layer) {
     object.SetLayer(layer);
     for (Engine::Transform* child : object.transform().children())
         SetLayerRecursively(child->gameObject(), layer);
+}
+
+int Extensions::CountCornersVisibleFrom(const Engine::RectTransform& rect, const Engine::Camera& camera) {
+    Engine::Rect screen(0, 0, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+    Engine::Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    int visible = 0;
+    for (const auto& corner : corners) {
+        Engine::Vector3 s = camera.WorldToScreenPoint(corner);
+        if (screen.Contains({s.x, s.y})) ++visible;
+    }
+    return visible;
+}
+
+void Extensions::ScrollToRectTransformVertical(Engine::ScrollRect& scroll, const Engine::RectTransform& item) {
+    scroll.StopMovement();
+    Engine::Tweens::Kill(&scroll);
+    Engine::RectTransform* content = scroll.content.Get();
+    if (!content) return;
+    Engine::Rect contentRect = content->rect();
+    float viewHeight = scroll.viewRect().rect().height;
+    float hidden = contentRect.height - viewHeight;
+    if (hidden <= 0.0f) return;
+    Engine::Vector3 itemCentre = item.localToWorld().MultiplyPoint3x4(
+        {item.rect().center().x, item.rect().center().y, 0.0f});
+    float fromTop = contentRect.yMax() - content->worldToLocal().MultiplyPoint3x4(itemCentre).y;
+    scroll.SetVerticalNormalizedPosition(Engine::Mathf::Clamp01(1.0f - (fromTop - viewHeight * 0.5f) / hidden));
 }
 
 Engine::Bounds Extensions::GetTotalBounds(const std::vector<Engine::MeshRenderer*>& renderers) {

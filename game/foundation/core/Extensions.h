@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace Engine {
+class Camera;
+class RectTransform;
+class ScrollRect;
 class MeshRenderer;
 }
 
@@ -129,6 +132,18 @@ public:
     static void SetLayerRecursively(Engine::GameObject& object, int layer);
     // The renderers' world bounds combined; an empty box for no renderers.
     static Engine::Bounds GetTotalBounds(const std::vector<Engine::MeshRenderer*>& renderers);
+
+    // How many of the rect's four world corners project inside the screen rectangle.
+    static int CountCornersVisibleFrom(const Engine::RectTransform& rect, const Engine::Camera& camera);
+    static bool IsFullyVisibleFrom(const Engine::RectTransform& rect, const Engine::Camera& camera) {
+        return CountCornersVisibleFrom(rect, camera) == 4;
+    }
+    static bool IsVisibleFrom(const Engine::RectTransform& rect, const Engine::Camera& camera) {
+        return CountCornersVisibleFrom(rect, camera) > 0;
+    }
+    // Stops the scroll view and its tweens and scrolls so that the item's centre comes to the view's
+    // centre, as far as the content allows.
+    static void ScrollToRectTransformVertical(Engine::ScrollRect& scroll, const Engine::RectTransform& item);
 };
 
 template <class T> T* Extensions::GetClosest(const std::vector<T*>& value, Engine::Vector3 from, int size) {

@@ -1,5 +1,6 @@
 #include "game/foundation/core/Utils.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
@@ -63,4 +64,16 @@ Engine::Vector3 Utils::GetQuadraticCoordinates(float t, Engine::Vector3 start, E
                                                Engine::Vector3 end) {
     float u = 1.0f - t;
     return start * (u * u) + middle * (2.0f * t * u) + end * (t * t);
+}
+
+Engine::Rect Utils::screenBounds;
+
+bool Utils::VisibleByCamera(const Engine::Vector3 corners[4], const Engine::Camera& cam) {
+    if (screenBounds.width == 0.0f)
+        screenBounds = Engine::Rect(0, 0, static_cast<float>(cam.pixelWidth()), static_cast<float>(cam.pixelHeight()));
+    for (int i = 0; i < 4; ++i) {
+        Engine::Vector3 s = cam.WorldToScreenPoint(corners[i]);
+        if (screenBounds.Contains({s.x, s.y})) return true;
+    }
+    return false;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Vector.h"
 #include "game/foundation/core/JsonWrap.h"
 
 #include <cstdint>
 #include <functional>
 #include <random>
+
+namespace Engine {
+class Camera;
+}
 
 // Random points, seeded random numbers, Unix time and a repeating timer.
 class Utils {
@@ -27,6 +32,12 @@ public:
         void Reset() { time = 0.0f; }
         void ForceActivation();
     };
+
+    // The screen rectangle, filled on the first VisibleByCamera while its width is 0, kept for the run.
+    static Engine::Rect screenBounds;
+    // True when any corner's screen point lies inside screenBounds.
+    static bool VisibleByCamera(const Engine::Vector3 corners[4], const Engine::Camera& cam);
+    static void ResetForTests() { screenBounds = {}; }
 
     template <class T> using JsonWrap = ::JsonWrap<T>;
     template <class T> using JsonWrap2 = ::JsonWrap2<T>;

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-void FPSTracker::Setup(Engine::Ref<TextLabel> label) {
+void FPSTracker::Setup(Engine::Ref<Engine::Text> label) {
     fpsDisplay = label;
     if (fpsDisplay) fpsDisplay->gameObject().SetActive(true);
 }
@@ -31,9 +31,9 @@ void FPSTracker::Update() {
         fpsArray[static_cast<size_t>(fpsArrayIndex)] = fps;
         fpsArrayIndex = (fpsArrayIndex + 1) % static_cast<int32_t>(fpsArray.size());
         if (fpsDisplay) {
-            fpsDisplay->text =
-                Engine::Format("cur: {0} avg: {1} BadFps: {2}", {ColoredFps(fps), ColoredFps(GetAverage()),
-                                                                 std::string(IsLow() ? "True" : "False")});
+            fpsDisplay->SetText(Engine::Format("cur: {0} avg: {1} BadFps: {2}",
+                                               {ColoredFps(fps), ColoredFps(GetAverage()),
+                                                std::string(IsLow() ? "True" : "False")}));
         }
         countFrames = 0;
         updateTimer = 0.0f;

@@ -3,7 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
-#include "game/foundation/core/TextLabel.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ class FPSTracker : public Engine::Component {
 public:
     static constexpr float UPDATE_INTERVAL = 1.0f;
 
-    Engine::Ref<TextLabel> fpsDisplay;
+    Engine::Ref<Engine::Text> fpsDisplay;
     int32_t countFrames = 0;
     float updateTimer = 0.0f;
     float totalTime = 0.0f;
@@ -26,7 +26,7 @@ public:
         b.Field("fpsDisplay", &FPSTracker::fpsDisplay);
     }
 
-    void Setup(Engine::Ref<TextLabel> label);
+    void Setup(Engine::Ref<Engine::Text> label);
     void StartCalculating();
     void CalculateResults();
     void Reset();

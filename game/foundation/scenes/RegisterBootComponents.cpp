@@ -4,13 +4,11 @@
 #include "game/foundation/scenes/LoadingController.h"
 #include "game/foundation/quality/PerformanceManager.h"
 #include "game/foundation/scenes/SceneLoadingCanvas.h"
-#include "game/foundation/core/TextLabel.h"
 #include "game/foundation/quality/ToggleOnLowQuality.h"
 
 void RegisterBootComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LoadingController>("LoadingController");
     registry.Register<SceneLoadingCanvas>("SceneLoadingCanvas");
-    registry.Register<TextLabel>("TextLabel");
     registry.Register<PerformanceManager>("PerformanceManager");
     registry.Register<ToggleOnLowQuality>("ToggleOnLowQuality");
     registry.Register<FPSTracker>("FPSTracker");

@@ -17,5 +17,5 @@ void SceneLoadingCanvas::Hide() {
 
 void SceneLoadingCanvas::UpdateBuildVersionLabel() {
     if (buildVersionLabel)
-        buildVersionLabel->text = "BUILD VERSION " + HalvaneSpace::HalvaneManager::appVersion;
+        buildVersionLabel->SetText("BUILD VERSION " + HalvaneSpace::HalvaneManager::appVersion);
 }

@@ -2,13 +2,13 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
-#include "game/foundation/core/TextLabel.h"
+#include "engine/ui/Text.h"
 
 // The persistent full-screen loading overlay, shown by every scene's manager at its creation.
 class SceneLoadingCanvas : public Engine::Component {
 public:
     // May be absent.
-    Engine::Ref<TextLabel> buildVersionLabel;
+    Engine::Ref<Engine::Text> buildVersionLabel;
 
     static void RegisterFields(Engine::TypeBinding<SceneLoadingCanvas>& b) {
         b.Field("buildVersionLabel", &SceneLoadingCanvas::buildVersionLabel);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RegisterUIComponents.h"
 #include "game/foundation/core/GameTime.h"
 #include "game/foundation/core/PoolManager.h"
 #include "game/foundation/scenes/RegisterBootComponents.h"
@@ -31,14 +32,15 @@ protected:
         HalvaneManager::ResetForTests();
         HalvaneManager::appVersion = "1.2.3";
         RegisterBootComponents(w.registry());
+        Engine::RegisterUIComponents(w.registry());
         content = std::filesystem::temp_directory_path() / ("bonehold-boot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(content / "scenes");
         std::ofstream(content / "scenes" / "Target.json") << R"({"objects": [{"name": "Arrived"}]})";
         w.world.SetContentDirectory(content.string());
         w.world.templates().Add("loading", nlohmann::json::parse(R"({"id": "loading", "name": "Loading",
             "components": [{"type": "SceneLoadingCanvas",
-                            "fields": {"buildVersionLabel": {"ref": "loading/label", "component": "TextLabel"}}}],
-            "children": [{"id": "label", "name": "Label", "components": [{"type": "TextLabel"}]}]})"));
+                            "fields": {"buildVersionLabel": {"ref": "loading/label", "component": "Text"}}}],
+            "children": [{"id": "label", "name": "Label", "components": [{"type": "Text"}]}]})"));
         w.world.templates().Add(
             "bare",
             nlohmann::json::parse(R"({"name": "Bare", "components": [{"type": "SceneLoadingCanvas"}]})"));
@@ -61,7 +63,7 @@ protected:
 
     std::string Label() {
         auto* overlay = CoreSceneManager::loadingObject.Get();
-        return overlay && overlay->buildVersionLabel ? overlay->buildVersionLabel->text : "<none>";
+        return overlay && overlay->buildVersionLabel ? overlay->buildVersionLabel->text() : "<none>";
     }
 
     // Frames of 0.25 s; the engine's load reaches 0.9 after 0.5 s of frames.
