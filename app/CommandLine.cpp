@@ -39,6 +39,8 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      preference store and game files (default $XDG_DATA_HOME/bonehold)\n"
            "  --content DIR       the content pack (default: the source tree's content/)\n"
            "  --device FILE       device profile (default <content>/device.json)\n"
+           "  --publisher FILE    publisher services' build settings (default <content>/publisher.json)\n"
+           "  --native FILE       answers of the native services stand-in (default <content>/native.json)\n"
            "  --seconds S         stop after S seconds of frame time\n"
            "  --frames N          stop after N frames\n"
            "  --frame-rate HZ     headless frame rate (default 60)\n"
@@ -70,6 +72,9 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
         } else if (opt == "--data-dir" || opt == "--content" || opt == "--device" || opt == "--input") {
             if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
             (opt == "--data-dir" ? cl.dataDir : opt == "--content" ? cl.contentDir : opt == "--device" ? cl.deviceFile : cl.inputFile) = v;
+        } else if (opt == "--publisher" || opt == "--native") {
+            if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
+            (opt == "--publisher" ? cl.publisherFile : cl.nativeFile) = v;
         } else if (opt == "--audio-out") {
             if (!value(v) || v.empty()) return R::Fail("--audio-out needs a path");
             cl.audioOut = v;

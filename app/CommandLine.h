@@ -15,6 +15,10 @@ struct CommandLine {
     std::string dataDir;
     std::string contentDir;
     std::string deviceFile;
+    // The publisher services' build settings (default <content>/publisher.json).
+    std::string publisherFile;
+    // The native stand-in's answers (default <content>/native.json).
+    std::string nativeFile;
     std::string inputFile;
     std::string uiDump;
     std::string audioOut;

@@ -13,6 +13,7 @@
 #include "game/devtools/RegisterDevtoolsComponents.h"
 #include "game/foundation/core/RegisterFoundationComponents.h"
 #include "game/progression/RegisterProgressionComponents.h"
+#include "game/publisher/RegisterPublisherComponents.h"
 #include "engine/camera/RegisterCameraComponents.h"
 #include "engine/input/RegisterInputComponents.h"
 #include "engine/nav/NavComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Engine::World& world) {
     Engine::ComponentRegistry& registry = world.registry();
     RegisterBootComponents(registry);
     RegisterProgressionComponents(registry);
+    RegisterPublisherComponents(registry);
     Engine::RegisterPhysicsComponents(registry);
     Engine::RegisterAnimationComponents(registry);
     Engine::RegisterAudioComponents(registry);

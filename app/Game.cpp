@@ -14,6 +14,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/NativeSettings.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/runtime/Runtime.h"
@@ -22,7 +24,8 @@
 #include "engine/time/RunOnWorker.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIView.h"
-#include "game/publisher/HalvaneManager.h"
+#include "game/publisher/HalvaneConfig.h"
+#include "game/publisher/PublisherSettings.h"
 
 #ifndef BONEHOLD_DEFAULT_CONTENT_DIR
 #define BONEHOLD_DEFAULT_CONTENT_DIR "content"
@@ -51,6 +54,12 @@ int RunGame(const CommandLine& options) {
     if (auto r = Application::LoadProject(contentDir); !r) return StartFailure(r.error());
     std::string device = options.deviceFile.empty() ? contentDir + "/device.json" : options.deviceFile;
     if (auto r = SystemInfo::LoadProfile(device); !r) return StartFailure(r.error());
+    auto nativeSettings =
+        NativeSettings::Load(options.nativeFile.empty() ? contentDir + "/native.json" : options.nativeFile);
+    if (!nativeSettings) return StartFailure(nativeSettings.error());
+    auto publisherSettings = HalvaneSpace::PublisherSettings::Load(
+        options.publisherFile.empty() ? contentDir + "/publisher.json" : options.publisherFile);
+    if (!publisherSettings) return StartFailure(publisherSettings.error());
 
     uint32_t seed = options.seed ? *options.seed
                                  : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -58,6 +67,9 @@ int RunGame(const CommandLine& options) {
     // Headless frames outrun real time; waiting for worker results keeps runs with the same input alike.
     WorkerSettings::resumeInNextFrame = options.headless;
     if (options.clock) Time::SetDeviceClockUnix(*options.clock);
+    // After the clock: the stand-in notes the application's start second.
+    NativeBridge::Configure(*nativeSettings, seed);
+    HalvaneSpace::HalvaneConfig::Configure(*publisherSettings);
 
     PlayerPrefs::Open(dataDir);
 
@@ -80,7 +92,7 @@ int RunGame(const CommandLine& options) {
     // Headless, nobody would see a start-up stuck behind the loading overlay.
     StartupErrorWatch startupErrors;
     // A scene booted by name (a test arena) starts without the boot scene's services.
-    if (options.scene.empty()) HalvaneSpace::HalvaneManager::StartUp();
+    if (options.scene.empty()) HalvaneSpace::HalvaneConfig::init();
 
     std::string boot = Application::project().bootScene.empty() ? "Boot" : Application::project().bootScene;
     if (!options.scene.empty()) boot = options.scene;

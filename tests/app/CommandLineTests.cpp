@@ -24,6 +24,16 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r->deviceFile, "dev.json");
 }
 
+TEST(CommandLine, ReadsThePublisherAndNativeSettingsFilesAndListsThemInTheHelp) {
+    auto r = CommandLine::Parse({"--publisher", "pub.json", "--native", "native.json"});
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->publisherFile, "pub.json");
+    EXPECT_EQ(r->nativeFile, "native.json");
+    EXPECT_FALSE(CommandLine::Parse({"--native"}).ok());
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--publisher FILE"), std::string::npos);
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--native FILE"), std::string::npos);
+}
+
 struct BadArgs {
     const char* name;
     std::vector<std::string> args;

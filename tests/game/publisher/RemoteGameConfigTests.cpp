@@ -159,16 +159,12 @@ TEST_F(RemoteGameConfigTest, JsonArrayKeysAreKeptAsTextAndParsedAtUse) {
     EXPECT_TRUE(log->Contains("Failed To parse 90;255, with default [100]"));
 }
 
-TEST(HalvaneManager, StartsWithTheBuiltInRecordAndIsRaisedAtStartUp) {
+// Raising `initialized` is the start-up's (HalvaneManagerTests).
+TEST(HalvaneManager, StartsWithTheBuiltInRecord) {
     HalvaneManager::ResetForTests();
     EXPECT_FALSE(HalvaneManager::initialized);
     EXPECT_FALSE(HalvaneManager::noAds);
     EXPECT_EQ(HalvaneManager::remoteConfig.battle_gold_reward, 25);
-
-    HalvaneManager::StartUp();
-
-    EXPECT_TRUE(HalvaneManager::initialized);
-    HalvaneManager::ResetForTests();
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "game/publisher/RegisterPublisherComponents.h"
+
+#include "game/publisher/HalvaneLocalizationText.h"
+
+void RegisterPublisherComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<HalvaneSpace::HalvaneLocalizationText>("HalvaneLocalizationText");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+
+// The publisher services' components that scene files may place.
+void RegisterPublisherComponents(Engine::ComponentRegistry& registry);
