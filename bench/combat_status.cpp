@@ -34,10 +34,18 @@ void* operator new[](std::size_t size) {
 // GCC pairs a sized delete with the default operator new it cannot see is replaced.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -91,8 +99,10 @@ void BM_CombatStatusFrame(benchmark::State& state) {
             // Staggered so that ticks spread over frames as they do in a battle.
             unit->ApplyStatusEffect(StatusOf(EffectType::DealDamage, 3.0f, StatOperation::Additive, 0.0f,
                                              0.5f + 0.001f * static_cast<float>(i % 100)));
-            unit->ApplyStatusEffect(StatusOf(EffectType::DealDamage, 2.0f, StatOperation::Additive, 0.0f, 0.7f));
-            unit->ApplyStatusEffect(StatusOf(EffectType::Damage, 1.2f, StatOperation::Multiplicative, 1.0e7f));
+            unit->ApplyStatusEffect(
+                StatusOf(EffectType::DealDamage, 2.0f, StatOperation::Additive, 0.0f, 0.7f));
+            unit->ApplyStatusEffect(
+                StatusOf(EffectType::Damage, 1.2f, StatOperation::Multiplicative, 1.0e7f));
             unit->ApplyStatusEffect(StatusOf(EffectType::Armor, 1.0f, StatOperation::Additive, 0.0f));
             unit->ApplyStatusEffect(StatusOf(EffectType::Speed, 0.9f, StatOperation::Multiplicative, 0.0f));
             units.push_back(unit);

@@ -32,7 +32,8 @@ AIUnit* LevelController::CreateUnit(int32_t team, const std::string& unitId, Eng
     if (!data || !units.unitDefaultPrefab) return nullptr;
 
     Engine::World& w = world();
-    Engine::GameObject* object = w.Instantiate(*units.unitDefaultPrefab, position, Engine::Quaternion::identity());
+    Engine::GameObject* object =
+        w.Instantiate(*units.unitDefaultPrefab, position, Engine::Quaternion::identity());
     AIUnit* unit = object->GetComponent<AIUnit>();
     if (!unit) {
         w.Destroy(object);

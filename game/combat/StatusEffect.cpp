@@ -15,18 +15,30 @@ namespace {
 
 const char* StatName(EffectType type) {
     switch (type) {
-        case EffectType::DealDamage: return "DealDamage";
-        case EffectType::MaxHealth: return "MaxHealth";
-        case EffectType::Heal: return "Heal";
-        case EffectType::Damage: return "Damage";
-        case EffectType::Armor: return "Armor";
-        case EffectType::Speed: return "Speed";
-        case EffectType::LifeStealDmg: return "LifeStealDmg";
-        case EffectType::LifeStealMaxHp: return "LifeStealMaxHp";
-        case EffectType::HealOnKill: return "HealOnKill";
-        case EffectType::SummonSickness: return "SummonSickness";
-        case EffectType::ConvertOnKill: return "ConvertOnKill";
-        case EffectType::Stun: return "Stun";
+    case EffectType::DealDamage:
+        return "DealDamage";
+    case EffectType::MaxHealth:
+        return "MaxHealth";
+    case EffectType::Heal:
+        return "Heal";
+    case EffectType::Damage:
+        return "Damage";
+    case EffectType::Armor:
+        return "Armor";
+    case EffectType::Speed:
+        return "Speed";
+    case EffectType::LifeStealDmg:
+        return "LifeStealDmg";
+    case EffectType::LifeStealMaxHp:
+        return "LifeStealMaxHp";
+    case EffectType::HealOnKill:
+        return "HealOnKill";
+    case EffectType::SummonSickness:
+        return "SummonSickness";
+    case EffectType::ConvertOnKill:
+        return "ConvertOnKill";
+    case EffectType::Stun:
+        return "Stun";
     }
     return "";
 }
@@ -137,7 +149,8 @@ const std::string& StatusEffect::SimplifiedString() {
 
 void StatusEffect::ShowVisual() {
     if (!_receiver || _vfx) return;
-    if (!The::Resources || !The::Resources->database || !The::Resources->database->statusStatusEffects) return;
+    if (!The::Resources || !The::Resources->database || !The::Resources->database->statusStatusEffects)
+        return;
     Engine::TemplateRef prefab = The::Resources->database->statusStatusEffects->GetEffectVfx(_data.uid);
     if (!prefab) return;
     _vfx = PoolManager::Spawn<PoolableVFX>(prefab);

@@ -12,7 +12,7 @@
 #include "game/foundation/core/The.h"
 #include "game/foundation/data/GameResources.h"
 #include "game/foundation/data/GameResourcesData.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/ui/UIUnitHealthBar.h"
 #include "game/ui/UIWorld.h"
 #include "game/ui/WorldText.h"
@@ -130,7 +130,8 @@ std::span<StatusEffect* const> Unit::GetAllEffects() {
     _allEffects.clear();
     for (const auto& status : _statusEffects) _allEffects.push_back(status.get());
     if (UnitEffectsManager* manager = The::UnitEffects.Get())
-        manager->ForEachStatus(GetTeamId(), *this, [this](StatusEffect& status) { _allEffects.push_back(&status); });
+        manager->ForEachStatus(GetTeamId(), *this,
+                               [this](StatusEffect& status) { _allEffects.push_back(&status); });
     return _allEffects;
 }
 
@@ -192,7 +193,8 @@ void Unit::PlaySound(bool death) {
 void Unit::DisplayDamageNumbers(int32_t damageTaken) {
     const Engine::Vector3 position = GetPosition(CharacterBody::Bone::Root) + Engine::Vector3::up() * 2.5f +
                                      Engine::Vector3::right() * Engine::Random::Range(-0.5f, 0.5f);
-    WorldText::Spawn(std::to_string(damageTaken), position, Engine::Color::white(), 5.0f, std::string(), false);
+    WorldText::Spawn(std::to_string(damageTaken), position, Engine::Color::white(), 5.0f, std::string(),
+                     false);
 }
 
 void Unit::Attack(Ability* ability, ITargetable* target) {
@@ -245,10 +247,12 @@ void Unit::ApplyAggro(ITargetable* from, int32_t amount) {
 bool Unit::FitsCondition(ApplyCondition condition) {
     const bool hasTarget = _combat && _combat->HasTarget();
     switch (condition) {
-        case ApplyCondition::None: return IsAvailable();
-        case ApplyCondition::DefendingNonEngaged: return !hasTarget;
-        case ApplyCondition::DefendingNonEngagedNonFullHealth:
-            return !hasTarget && _health < RoundToHealth(GetFinalStatValue(EffectType::MaxHealth));
+    case ApplyCondition::None:
+        return IsAvailable();
+    case ApplyCondition::DefendingNonEngaged:
+        return !hasTarget;
+    case ApplyCondition::DefendingNonEngagedNonFullHealth:
+        return !hasTarget && _health < RoundToHealth(GetFinalStatValue(EffectType::MaxHealth));
     }
     return false;
 }
@@ -303,36 +307,36 @@ EffectResult Unit::ApplyEffects(std::span<const Effect> effects) {
 void Unit::ApplyEntry(const Effect& effect, EffectType stat, int32_t& damageTotal) {
     const bool asStatus = effect.application == EffectApplication::ApplyAsStatus;
     switch (stat) {
-        case EffectType::DealDamage: {
-            if (asStatus) {
-                ApplyStatusEffect(effect);
-                return;
-            }
-            float value = UnitEffectsManager::ReceiveEffect(effect, GetAllEffects());
-            if (value > static_cast<float>(_health)) value = static_cast<float>(_health);
-            const int32_t damage = RoundToHealth(value);
-            ModifyHealth(static_cast<float>(-damage));
-            damageTotal += damage;
-            return;
-        }
-        case EffectType::Heal: {
-            if (asStatus) {
-                ApplyStatusEffect(effect);
-                return;
-            }
-            const float value = UnitEffectsManager::ReceiveEffect(effect, GetAllEffects());
-            ModifyHealth(static_cast<float>(RoundToHealth(value)));
-            return;
-        }
-        case EffectType::MaxHealth: {
-            ApplyStatusEffect(effect);
-            const float baseMax = GetOriginalStatValue(EffectType::MaxHealth);
-            ModifyHealth(effect.NumericOperation(baseMax) - baseMax);
-            return;
-        }
-        default:
+    case EffectType::DealDamage: {
+        if (asStatus) {
             ApplyStatusEffect(effect);
             return;
+        }
+        float value = UnitEffectsManager::ReceiveEffect(effect, GetAllEffects());
+        if (value > static_cast<float>(_health)) value = static_cast<float>(_health);
+        const int32_t damage = RoundToHealth(value);
+        ModifyHealth(static_cast<float>(-damage));
+        damageTotal += damage;
+        return;
+    }
+    case EffectType::Heal: {
+        if (asStatus) {
+            ApplyStatusEffect(effect);
+            return;
+        }
+        const float value = UnitEffectsManager::ReceiveEffect(effect, GetAllEffects());
+        ModifyHealth(static_cast<float>(RoundToHealth(value)));
+        return;
+    }
+    case EffectType::MaxHealth: {
+        ApplyStatusEffect(effect);
+        const float baseMax = GetOriginalStatValue(EffectType::MaxHealth);
+        ModifyHealth(effect.NumericOperation(baseMax) - baseMax);
+        return;
+    }
+    default:
+        ApplyStatusEffect(effect);
+        return;
     }
 }
 
@@ -365,26 +369,27 @@ void Unit::ApplyEffectFromFeedback(const EffectResult& result, const Effect& eff
     const bool killedIt = receiver && !receiver->IsAvailable() && result.damageTaken > 0;
     for (EffectType stat : effect.targetStats) {
         switch (stat) {
-            case EffectType::LifeStealDmg:
-                ModifyHealth(additive ? effect.value + damage : effect.value * damage);
-                break;
-            case EffectType::LifeStealMaxHp: {
-                const float maxHealth = GetFinalStatValue(EffectType::MaxHealth);
-                ModifyHealth(additive ? maxHealth + effect.value : maxHealth * effect.value);
-                break;
+        case EffectType::LifeStealDmg:
+            ModifyHealth(additive ? effect.value + damage : effect.value * damage);
+            break;
+        case EffectType::LifeStealMaxHp: {
+            const float maxHealth = GetFinalStatValue(EffectType::MaxHealth);
+            ModifyHealth(additive ? maxHealth + effect.value : maxHealth * effect.value);
+            break;
+        }
+        case EffectType::HealOnKill:
+            if (killedIt) ModifyHealth(effect.value);
+            break;
+        case EffectType::ConvertOnKill:
+            if (killedIt && receiver->CanBeResurrected() && receiver->Data() &&
+                effect.CanEffect(*receiver->Data()) && The::LevelController) {
+                The::LevelController->CreateUnit(GetTeamId(), receiver->UID(),
+                                                 receiver->transform().position(), _orders,
+                                                 UnitBehaviourTree::BehaviourType::Unset);
             }
-            case EffectType::HealOnKill:
-                if (killedIt) ModifyHealth(effect.value);
-                break;
-            case EffectType::ConvertOnKill:
-                if (killedIt && receiver->CanBeResurrected() && receiver->Data() &&
-                    effect.CanEffect(*receiver->Data()) && The::LevelController) {
-                    The::LevelController->CreateUnit(GetTeamId(), receiver->UID(), receiver->transform().position(),
-                                                     _orders, UnitBehaviourTree::BehaviourType::Unset);
-                }
-                break;
-            default:
-                break;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -426,5 +431,6 @@ void Unit::OnStatusEffectTick(StatusEffect& status) {
 }
 
 void Unit::RemoveInactiveStatusEffects() {
-    std::erase_if(_statusEffects, [](const std::unique_ptr<StatusEffect>& status) { return !status->Active(); });
+    std::erase_if(_statusEffects,
+                  [](const std::unique_ptr<StatusEffect>& status) { return !status->Active(); });
 }

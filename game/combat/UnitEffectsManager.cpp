@@ -39,9 +39,12 @@ bool UnitEffectsManager::GetStatusList(int32_t team, const Unit& unit, std::vect
 
 bool UnitEffectsManager::RequirementCheck(const StatusEffect& status, const Unit& unit) {
     switch (status.Requirement()) {
-        case StatusEffectRequirement::DefendOrder: return unit.Orders() == StrategyManager::Orders::Defend;
-        case StatusEffectRequirement::AttackOrder: return unit.Orders() == StrategyManager::Orders::Attack;
-        case StatusEffectRequirement::None: return true;
+    case StatusEffectRequirement::DefendOrder:
+        return unit.Orders() == StrategyManager::Orders::Defend;
+    case StatusEffectRequirement::AttackOrder:
+        return unit.Orders() == StrategyManager::Orders::Attack;
+    case StatusEffectRequirement::None:
+        return true;
     }
     return true;
 }
@@ -89,7 +92,8 @@ float UnitEffectsManager::ReceiveEffect(const Effect& effect, std::span<StatusEf
     return effect.value;
 }
 
-float UnitEffectsManager::ModifyReceiveDamage(const Effect& effect, std::span<StatusEffect* const> statusEffects) {
+float UnitEffectsManager::ModifyReceiveDamage(const Effect& effect,
+                                              std::span<StatusEffect* const> statusEffects) {
     float damage = effect.value;
     for (StatusEffect* status : statusEffects) {
         if (!status->Active()) continue;

@@ -47,7 +47,8 @@ protected:
 
 private:
     static bool ActsOn(const StatusEffect& status, const Unit& unit);
-    static std::unique_ptr<StatusEffect> ToStatusEffect(const Effect& effect, StatusEffectRequirement requirement);
+    static std::unique_ptr<StatusEffect> ToStatusEffect(const Effect& effect,
+                                                        StatusEffectRequirement requirement);
 };
 
 template <class F> bool UnitEffectsManager::ForEachStatus(int32_t team, const Unit& unit, F&& call) {

@@ -96,7 +96,8 @@ Unit* ArenaRoster::CreateRosterUnit(const UnitEntry& entry) {
         return nullptr;
     }
     const Engine::AssetRef<UnitData>& data = found->second;
-    Engine::GameObject* object = world().Instantiate(*unitTemplate, entry.position, Engine::Quaternion::identity());
+    Engine::GameObject* object =
+        world().Instantiate(*unitTemplate, entry.position, Engine::Quaternion::identity());
     Unit* unit = object->GetComponent<Unit>();
     if (!unit) {
         world().Destroy(object);
@@ -174,9 +175,9 @@ void ArenaRoster::OnApplicationQuit() {
         const int32_t maxHealth = Unit::RoundToHealth(unit->GetFinalStatValue(EffectType::MaxHealth));
         const int32_t damage = Unit::RoundToHealth(unit->GetFinalStatValue(EffectType::Damage));
         const int32_t armor = Unit::RoundToHealth(unit->GetFinalStatValue(EffectType::Armor));
-        Engine::Log::Info("Arena", std::to_string(i) + " " + unit->UID() + " team " +
-                                       std::to_string(unit->GetTeamId()) + " health " +
-                                       std::to_string(unit->Health()) + "/" + std::to_string(maxHealth) +
-                                       " damage " + std::to_string(damage) + " armor " + std::to_string(armor));
+        Engine::Log::Info(
+            "Arena", std::to_string(i) + " " + unit->UID() + " team " + std::to_string(unit->GetTeamId()) +
+                         " health " + std::to_string(unit->Health()) + "/" + std::to_string(maxHealth) +
+                         " damage " + std::to_string(damage) + " armor " + std::to_string(armor));
     }
 }

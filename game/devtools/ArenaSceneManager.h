@@ -7,7 +7,9 @@
 // the first frame.
 class ArenaSceneManager : public CoreSceneManager {
 public:
-    static void RegisterFields(Engine::TypeBinding<ArenaSceneManager>& b) { CoreSceneManager::RegisterFields(b); }
+    static void RegisterFields(Engine::TypeBinding<ArenaSceneManager>& b) {
+        CoreSceneManager::RegisterFields(b);
+    }
 
     void Init() override;
     void GameUpdate(float deltaTime) override;

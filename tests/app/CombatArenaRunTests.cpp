@@ -43,8 +43,8 @@ protected:
 };
 
 TEST_F(CombatArenaRun, StrikesLandThroughArmourAndStatusesAndTheSkeletonDiesOnce) {
-    RunResult r = RunGameProcess("--headless --data-dir " + dir.string() +
-                                 " --scene CombatArena --seconds 8 --seed 1");
+    RunResult r =
+        RunGameProcess("--headless --data-dir " + dir.string() + " --scene CombatArena --seconds 8 --seed 1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* line : {"Arena: 0 shieldsman team 0 health 175/200 damage 6 armor 5",
                              "Arena: 1 berserker team 1 health 110/110 damage 20 armor 0",
@@ -96,8 +96,8 @@ TEST_F(CombatArenaScene, AUnitMadeByTheLevelControllerJoinsTheRoster) {
     ASSERT_NE(roster, nullptr);
     ASSERT_EQ(roster->Units().size(), 4u);
     ASSERT_TRUE(The::LevelController);
-    AIUnit* raised = The::LevelController->CreateUnit(1, "skeleton", {0, 0, 5}, StrategyManager::Orders::Attack,
-                                                      UnitBehaviourTree::BehaviourType::Unset);
+    AIUnit* raised = The::LevelController->CreateUnit(
+        1, "skeleton", {0, 0, 5}, StrategyManager::Orders::Attack, UnitBehaviourTree::BehaviourType::Unset);
     ASSERT_NE(raised, nullptr);
     ASSERT_EQ(roster->Units().size(), 5u);
     EXPECT_EQ(roster->Units()[4].Get(), raised);

@@ -65,9 +65,8 @@ protected:
         PoolManager::Initialize();
 
         auto statuses = std::make_shared<StatusEffectDatabase>();
-        statuses->effects.push_back(
-            Status({EffectType::SummonSickness}, 0.0f, StatOperation::Additive, 20.0f, "summon_sickness",
-                   Stacking::Refresh));
+        statuses->effects.push_back(Status({EffectType::SummonSickness}, 0.0f, StatOperation::Additive, 20.0f,
+                                           "summon_sickness", Stacking::Refresh));
         statusDatabase = statuses;
         auto central = std::make_shared<GameResourcesData>();
         central->statusStatusEffects = statuses;
@@ -125,7 +124,9 @@ protected:
     static EffectResult Apply(Unit* unit, const Effect& effect) {
         return unit->ApplyEffects(std::span<const Effect>(&effect, 1));
     }
-    static EffectResult Apply(Unit* unit, const std::vector<Effect>& list) { return unit->ApplyEffects(list); }
+    static EffectResult Apply(Unit* unit, const std::vector<Effect>& list) {
+        return unit->ApplyEffects(list);
+    }
 
     TestSupport::HeadlessWorld w;
     std::shared_ptr<UnitDatabase> unitDatabase = std::make_shared<UnitDatabase>();

@@ -86,7 +86,8 @@ TEST_F(DamagePipeline, TwoArmoursLeaveSeventeen) {
     Unit* target = MakeUnit(100, 1);
     target->ApplyStatusEffect(Armour(0.25f));
     target->ApplyStatusEffect(Armour(0.25f));
-    auto ability = AbilityOf(caster, {Hit(5), MakeEffect({EffectType::Damage}, 2.0f, StatOperation::Multiplicative)});
+    auto ability =
+        AbilityOf(caster, {Hit(5), MakeEffect({EffectType::Damage}, 2.0f, StatOperation::Multiplicative)});
 
     std::vector<Effect> scaled = ability->Data()->effectsForApplying();
     ability->ModifyByCaster(scaled);
@@ -113,7 +114,8 @@ TEST_F(DamagePipeline, TwoArmoursLeaveSeventeen) {
 TEST_F(DamagePipeline, AnAppliedAsStatusDamageEntryAlsoBecomesADamageStatus) {
     Unit* caster = MakeUnit(Data(100, 10.0f), 0);
     Unit* target = MakeUnit(100, 1);
-    auto ability = AbilityOf(caster, {Hit(5), Status({EffectType::Damage}, 2.0f, StatOperation::Multiplicative)});
+    auto ability =
+        AbilityOf(caster, {Hit(5), Status({EffectType::Damage}, 2.0f, StatOperation::Multiplicative)});
     ability->ApplyEffects(target);
     EXPECT_EQ(target->Health(), 70);
     ASSERT_EQ(target->StatusEffects().size(), 1u);

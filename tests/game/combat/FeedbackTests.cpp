@@ -16,17 +16,20 @@ struct FeedbackCase {
     float value;
     int32_t damage;
     bool receiverDies;
-    int32_t casterHealthAfter;  // the caster starts at 50 of 100
+    int32_t casterHealthAfter; // the caster starts at 50 of 100
 };
 
 class CasterFeedback : public CombatFixture, public ::testing::WithParamInterface<FeedbackCase> {};
 
 const FeedbackCase kFeedback[] = {
     {"AdditiveLifeStealAddsTheDamage", EffectType::LifeStealDmg, StatOperation::Additive, 2, 10, false, 62},
-    {"MultiplicativeLifeStealTakesAShare", EffectType::LifeStealDmg, StatOperation::Multiplicative, 0.5f, 10, false, 55},
-    {"AdditiveLifeStealHealsItsValueOnAMiss", EffectType::LifeStealDmg, StatOperation::Additive, 3, 0, false, 53},
+    {"MultiplicativeLifeStealTakesAShare", EffectType::LifeStealDmg, StatOperation::Multiplicative, 0.5f, 10,
+     false, 55},
+    {"AdditiveLifeStealHealsItsValueOnAMiss", EffectType::LifeStealDmg, StatOperation::Additive, 3, 0, false,
+     53},
     {"MaxHealthStealAdditive", EffectType::LifeStealMaxHp, StatOperation::Additive, -90, 10, false, 60},
-    {"MaxHealthStealMultiplicative", EffectType::LifeStealMaxHp, StatOperation::Multiplicative, 0.1f, 10, false, 60},
+    {"MaxHealthStealMultiplicative", EffectType::LifeStealMaxHp, StatOperation::Multiplicative, 0.1f, 10,
+     false, 60},
     {"HealOnKillOnAKill", EffectType::HealOnKill, StatOperation::Additive, 7, 10, true, 57},
     {"HealOnKillNotWhileTheReceiverLives", EffectType::HealOnKill, StatOperation::Additive, 7, 10, false, 50},
 };
@@ -86,7 +89,10 @@ TEST_F(Feedback, AResultWithoutReceiverGivesNoKillFeedback) {
 }
 
 TEST_F(Feedback, ConvertOnKillRaisesTheBodyForTheCastersTeamOnce) {
-    w.world.templates().Add("units/test_default", nlohmann::json::parse(R"({"id": "unit", "name": "Unit", "components": [{"type": "AIUnit"}, {"type": "CombatComponent"}]})"));
+    w.world.templates().Add(
+        "units/test_default",
+        nlohmann::json::parse(
+            R"({"id": "unit", "name": "Unit", "components": [{"type": "AIUnit"}, {"type": "CombatComponent"}]})"));
     unitDatabase->unitDefaultPrefab = w.world.templates().Get("units/test_default");
     unitDatabase->map["skeleton"] = Data(60);
     auto* manager = w.world.CreateGameObject("Arena")->AddComponent<ArenaSceneManager>();
@@ -123,7 +129,9 @@ TEST_F(Feedback, ConvertOnKillRaisesTheBodyForTheCastersTeamOnce) {
 }
 
 TEST_F(Feedback, CreateUnitOutsideBattleGivesARecruitTeamZeroWithoutMainBuilding) {
-    w.world.templates().Add("units/test_default", nlohmann::json::parse(R"({"id": "unit", "name": "Unit", "components": [{"type": "AIUnit"}]})"));
+    w.world.templates().Add(
+        "units/test_default",
+        nlohmann::json::parse(R"({"id": "unit", "name": "Unit", "components": [{"type": "AIUnit"}]})"));
     unitDatabase->unitDefaultPrefab = w.world.templates().Get("units/test_default");
     unitDatabase->map["pikeman"] = Data(120);
     auto* controller = w.world.CreateGameObject("Level")->AddComponent<LevelController>();

@@ -93,9 +93,11 @@ TEST_P(StatusStacking, ReapplyingTheSameUidFollowsItsRule) {
     const StackCase& c = GetParam();
     Unit* unit = MakeUnit(100);
     unit->SetStatValue(EffectType::Speed, 5.0f);
-    unit->ApplyStatusEffect(Status({EffectType::Speed}, c.first, StatOperation::Multiplicative, 4.0f, "slow", c.stacking));
+    unit->ApplyStatusEffect(
+        Status({EffectType::Speed}, c.first, StatOperation::Multiplicative, 4.0f, "slow", c.stacking));
     unit->GameUpdate(3.0f);
-    unit->ApplyStatusEffect(Status({EffectType::Speed}, c.second, StatOperation::Multiplicative, 4.0f, "slow", c.stacking));
+    unit->ApplyStatusEffect(
+        Status({EffectType::Speed}, c.second, StatOperation::Multiplicative, 4.0f, "slow", c.stacking));
     EXPECT_FLOAT_EQ(unit->GetFinalStatValue(EffectType::Speed), c.speed);
     EXPECT_EQ(unit->StatusEffects().size(), c.statuses);
     if (c.stacking != Stacking::Ignore) {
@@ -152,7 +154,8 @@ TEST_F(StatusEffect, AStunForbidsAbilitiesWhileItLasts) {
 
 TEST_F(StatusEffect, AThousandStunsLeaveOnlyTheActiveOnesListed) {
     Unit* unit = MakeUnit(100);
-    const Effect stun = Status({EffectType::Stun}, 0.0f, StatOperation::Additive, 1.0f, "stun", Stacking::Ignore);
+    const Effect stun =
+        Status({EffectType::Stun}, 0.0f, StatOperation::Additive, 1.0f, "stun", Stacking::Ignore);
     for (int frame = 0; frame < 1000; ++frame) {
         Apply(unit, stun);
         unit->GameUpdate(0.1f);
@@ -164,8 +167,10 @@ TEST_F(StatusEffect, AThousandStunsLeaveOnlyTheActiveOnesListed) {
 
 TEST_F(StatusEffect, EndedRefreshStatusesAndSummonSicknessStayListed) {
     Unit* unit = MakeUnit(100);
-    unit->ApplyStatusEffect(Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 1.0f, "haste", Stacking::Refresh));
-    unit->ApplyStatusEffect(Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 1.0f, "dash", Stacking::Ignore));
+    unit->ApplyStatusEffect(
+        Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 1.0f, "haste", Stacking::Refresh));
+    unit->ApplyStatusEffect(
+        Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 1.0f, "dash", Stacking::Ignore));
     unit->GameUpdate(1.0f);
     ASSERT_EQ(unit->StatusEffects().size(), 1u);
     EXPECT_EQ(unit->StatusEffects()[0]->Data().uid, "haste");
@@ -204,7 +209,10 @@ TEST_F(StatusEffect, ALethalTickAndEndingSicknessInOneUpdateGiveOneDeath) {
 }
 
 TEST_F(StatusEffect, ItsVisualFollowsTheReceiversBoneAndReturnsOnce) {
-    w.world.templates().Add("effects/test_burn", nlohmann::json::parse(R"({"id": "fx", "name": "Burn", "components": [{"type": "PoolableVFX", "fields": {"applicationBone": 1}}]})"));
+    w.world.templates().Add(
+        "effects/test_burn",
+        nlohmann::json::parse(
+            R"({"id": "fx", "name": "Burn", "components": [{"type": "PoolableVFX", "fields": {"applicationBone": 1}}]})"));
     w.registry().Register<PoolableVFX>("PoolableVFX");
     auto prefab = w.world.templates().Get("effects/test_burn");
     statusDatabase->statusEffectVfx["burn"] = prefab;
@@ -234,13 +242,15 @@ TEST_F(StatusEffect, ItsVisualFollowsTheReceiversBoneAndReturnsOnce) {
 }
 
 TEST_F(StatusEffect, ItsTextsNameTheStatsAndTheValue) {
-    ::StatusEffect multiply(nullptr, Status({EffectType::Speed, EffectType::Damage}, 1.25f, StatOperation::Multiplicative),
-                            StatusEffectRequirement::None);
+    ::StatusEffect multiply(
+        nullptr, Status({EffectType::Speed, EffectType::Damage}, 1.25f, StatOperation::Multiplicative),
+        StatusEffectRequirement::None);
     EXPECT_EQ(multiply.ToString(), "SPEED,DAMAGE *1.25");
     EXPECT_EQ(multiply.SimplifiedString(), "S");
     ::StatusEffect add(nullptr, Armour(5, StatOperation::Additive), StatusEffectRequirement::None);
     EXPECT_EQ(add.ToString(), "ARMOR +5");
-    ::StatusEffect drain(nullptr, Status({EffectType::Heal}, -2, StatOperation::Additive), StatusEffectRequirement::None);
+    ::StatusEffect drain(nullptr, Status({EffectType::Heal}, -2, StatOperation::Additive),
+                         StatusEffectRequirement::None);
     EXPECT_EQ(drain.ToString(), "HEAL -2");
 }
 

@@ -19,7 +19,8 @@ TEST_F(TeamStatus, ActsOnItsTeamByOrderRequirementAndCategory) {
     EXPECT_FLOAT_EQ(defender->GetFinalStatValue(EffectType::Armor), 3.0f);
     EXPECT_FLOAT_EQ(attacker->GetFinalStatValue(EffectType::Damage), 20.0f);
     EXPECT_FLOAT_EQ(attacker->GetFinalStatValue(EffectType::Armor), 0.0f);
-    EXPECT_FLOAT_EQ(building->GetFinalStatValue(EffectType::Damage), 10.0f) << "not of the effect's categories";
+    EXPECT_FLOAT_EQ(building->GetFinalStatValue(EffectType::Damage), 10.0f)
+        << "not of the effect's categories";
     EXPECT_FLOAT_EQ(enemy->GetFinalStatValue(EffectType::Damage), 10.0f);
 
     // The team's armour meets hits on its defenders, after their own statuses.
@@ -31,7 +32,8 @@ TEST_F(TeamStatus, ActsOnItsTeamByOrderRequirementAndCategory) {
 
 TEST_F(TeamStatus, NamedEffectsAreAddedAndThenStack) {
     Unit* unit = MakeUnit(Data(100, 10.0f), 0);
-    const Effect rally = Status({EffectType::Damage}, 1.5f, StatOperation::Multiplicative, 5.0f, "rally", Stacking::Refresh);
+    const Effect rally =
+        Status({EffectType::Damage}, 1.5f, StatOperation::Multiplicative, 5.0f, "rally", Stacking::Refresh);
     effects->AddEffect(0, rally, StatusEffectRequirement::None);
     ASSERT_EQ(effects->teamEffects[0].size(), 1u);
     EXPECT_FLOAT_EQ(unit->GetFinalStatValue(EffectType::Damage), 15.0f);
@@ -43,9 +45,12 @@ TEST_F(TeamStatus, NamedEffectsAreAddedAndThenStack) {
 
 TEST_F(TeamStatus, TheManagerCountsDownAndDropsWhatCannotReturn) {
     Unit* unit = MakeUnit(Data(100, 10.0f), 0);
-    effects->AddEffect(0, Status({EffectType::Damage}, 2.0f, StatOperation::Multiplicative, 1.0f), StatusEffectRequirement::None);
-    effects->AddEffect(0, Status({EffectType::Damage}, 3.0f, StatOperation::Multiplicative, 1.0f, "banner", Stacking::Upgrade),
+    effects->AddEffect(0, Status({EffectType::Damage}, 2.0f, StatOperation::Multiplicative, 1.0f),
                        StatusEffectRequirement::None);
+    effects->AddEffect(
+        0,
+        Status({EffectType::Damage}, 3.0f, StatOperation::Multiplicative, 1.0f, "banner", Stacking::Upgrade),
+        StatusEffectRequirement::None);
     EXPECT_FLOAT_EQ(unit->GetFinalStatValue(EffectType::Damage), 60.0f);
     effects->GameUpdate(1.0f);
     EXPECT_FLOAT_EQ(unit->GetFinalStatValue(EffectType::Damage), 10.0f);
@@ -69,8 +74,9 @@ TEST_F(TeamStatus, TheManagerTicksThroughTheUpdateSet) {
     auto* manager = w.world.CreateGameObject("Manager")->AddComponent<Manager>();
     The::CoreSceneManager = manager;
     auto* ticked = w.world.CreateGameObject("Effects")->AddComponent<UnitEffectsManager>();
-    ticked->AddEffect(1, Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 0.5f, "x", Stacking::Refresh),
-                      StatusEffectRequirement::None);
+    ticked->AddEffect(
+        1, Status({EffectType::Speed}, 2.0f, StatOperation::Multiplicative, 0.5f, "x", Stacking::Refresh),
+        StatusEffectRequirement::None);
     manager->GameUpdate(0.25f);
     EXPECT_TRUE(ticked->teamEffects[1][0]->Active());
     manager->GameUpdate(0.25f);

@@ -47,8 +47,9 @@ TEST_F(UnitAnswers, OrdersRaiseTheirIconOnlyWhenAskedTo) {
 
 TEST_F(UnitAnswers, TheHealthBarIsTheUnitBarUnderTheWorldInterface) {
     w.registry().Register<UIUnitHealthBar>("UIUnitHealthBar");
-    w.world.templates().Add("ui/test_bar", nlohmann::json::parse(
-                                               R"({"id": "bar", "name": "Bar", "components": [{"type": "UIUnitHealthBar"}]})"));
+    w.world.templates().Add(
+        "ui/test_bar", nlohmann::json::parse(
+                           R"({"id": "bar", "name": "Bar", "components": [{"type": "UIUnitHealthBar"}]})"));
     database->unitHealthBar = w.world.templates().Get("ui/test_bar");
     Unit* unit = MakeUnit(100);
     unit->SetupHealthBar();

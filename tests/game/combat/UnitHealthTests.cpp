@@ -17,10 +17,8 @@ struct HealthChangeCase {
 class UnitHealthChange : public CombatFixture, public ::testing::WithParamInterface<HealthChangeCase> {};
 
 const HealthChangeCase kHealthChanges[] = {
-    {"HalfADamageRoundsToNothing", 50, -0.5f, 50, 0},
-    {"OneAndAHalfDamageRemovesTwo", 50, -1.5f, 48, 1},
-    {"TwoAndAHalfHealAddsTwo", 50, 2.5f, 52, 1},
-    {"AHealAtFullHealthChangesNothing", 100, 10.0f, 100, 0},
+    {"HalfADamageRoundsToNothing", 50, -0.5f, 50, 0}, {"OneAndAHalfDamageRemovesTwo", 50, -1.5f, 48, 1},
+    {"TwoAndAHalfHealAddsTwo", 50, 2.5f, 52, 1},      {"AHealAtFullHealthChangesNothing", 100, 10.0f, 100, 0},
     {"DamagePastZeroStopsAtZero", 50, -80.0f, 0, 1},
 };
 
@@ -108,7 +106,8 @@ TEST_F(UnitHealth, AStatusMultiplyingTheMaximumRaisesTheClamp) {
 
 TEST_F(UnitHealth, AnAdditiveMaximumHealsItsGainAndItsEndCutsHealthSilently) {
     Unit* unit = MakeUnit(100);
-    Apply(unit, Status({EffectType::MaxHealth}, 50.0f, StatOperation::Additive, 2.0f, "fortify", Stacking::Refresh));
+    Apply(unit, Status({EffectType::MaxHealth}, 50.0f, StatOperation::Additive, 2.0f, "fortify",
+                       Stacking::Refresh));
     EXPECT_EQ(unit->Health(), 150);
     int events = 0;
     unit->onHealthChanged.Add([&](float) { ++events; });
