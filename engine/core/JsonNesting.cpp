@@ -33,4 +33,4 @@ bool JsonNestsDeeperThan(std::string_view text, size_t limit) {
     return false;
 }
 
-}  // namespace Engine
+} // namespace Engine

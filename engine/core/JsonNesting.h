@@ -15,4 +15,4 @@ inline constexpr size_t kContentJsonDepthLimit = 256; // content files
 // One pass over the text that skips string literals; it does not check the text is valid JSON.
 bool JsonNestsDeeperThan(std::string_view text, size_t limit);
 
-}  // namespace Engine
+} // namespace Engine

@@ -89,7 +89,8 @@ InputEvent ParseKey(const json& line) {
 
 InputEvent ParseLine(std::string_view text, double previousTime, std::set<int>& down) {
     if (JsonNestsDeeperThan(text, kRecordJsonDepthLimit))
-        throw LineError{"arrays and objects nest deeper than " + std::to_string(kRecordJsonDepthLimit) + " levels"};
+        throw LineError{"arrays and objects nest deeper than " + std::to_string(kRecordJsonDepthLimit) +
+                        " levels"};
     json line = json::parse(text, nullptr, false);
     if (line.is_discarded()) throw LineError{"not valid JSON"};
     if (!line.is_object()) throw LineError{"expected a JSON object"};

@@ -54,9 +54,7 @@ std::string DbError(sqlite3* db) {
 // A prepared statement that finalizes itself.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr);
-    }
+    Statement(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
     ~Statement() { sqlite3_finalize(_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -197,7 +195,8 @@ constexpr const char* kSideSuffixes[] = {"-wal", "-shm"};
 std::vector<bool> SideFilesPresent(const std::filesystem::path& file) {
     std::vector<bool> present;
     std::error_code ec;
-    for (const char* suffix : kSideSuffixes) present.push_back(std::filesystem::exists(file.string() + suffix, ec));
+    for (const char* suffix : kSideSuffixes)
+        present.push_back(std::filesystem::exists(file.string() + suffix, ec));
     return present;
 }
 

@@ -14,8 +14,8 @@ nlohmann::json ReadJsonFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     if (JsonNestsDeeperThan(text.view(), kContentJsonDepthLimit))
-        throw LoadError(path + ": arrays and objects nest deeper than " + std::to_string(kContentJsonDepthLimit) +
-                        " levels");
+        throw LoadError(path + ": arrays and objects nest deeper than " +
+                        std::to_string(kContentJsonDepthLimit) + " levels");
     try {
         return nlohmann::json::parse(text.view());
     } catch (const nlohmann::json::parse_error& e) {

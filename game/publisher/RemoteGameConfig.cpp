@@ -156,9 +156,10 @@ RemoteGameConfig RemoteGameConfig::FromJson(const nlohmann::json& gameConfig) {
         const nlohmann::json* value = JsonRecord::FindMember(gameConfig, member.key);
         if (value == nullptr) continue;
         if (!ReadMember(config, member.field, *value))
-            Engine::Log::Error("RemoteConfig",
-                               std::string("game_config member \"") + member.key +
-                                   "\" has the wrong type or is out of range and was skipped: " + JsonRecord::Quote(*value));
+            Engine::Log::Error(
+                "RemoteConfig",
+                std::string("game_config member \"") + member.key +
+                    "\" has the wrong type or is out of range and was skipped: " + JsonRecord::Quote(*value));
     }
     return config;
 }

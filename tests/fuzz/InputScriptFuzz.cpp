@@ -9,7 +9,8 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto script = Engine::InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+    auto script =
+        Engine::InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     if (!script) return 0;
     double previous = 0.0;
     for (const Engine::InputEvent& e : script->events()) {

@@ -36,7 +36,7 @@ size_t MapEntries(const std::string& text, const char* name) {
     return map != nullptr && map->is_object() ? map->size() : 0;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::ClearSinks();

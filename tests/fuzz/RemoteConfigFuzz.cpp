@@ -21,14 +21,15 @@ using HalvaneSpace::RemoteGameConfig;
 namespace {
 
 void ReadAsArraySettings(const std::string& text) {
-    for (float v : JsonWrap<float>::FromJson(text, "[1]")) FuzzCheck(std::isfinite(v), "array floats are finite");
+    for (float v : JsonWrap<float>::FromJson(text, "[1]"))
+        FuzzCheck(std::isfinite(v), "array floats are finite");
     JsonWrap<int32_t>::FromJson(text, "[1]");
     JsonWrap<int64_t>::FromJson(text);
     JsonWrap<std::string>::FromJson(text);
     JsonWrap2<int32_t>::FromJson(text, "[[1]]");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::ClearSinks();

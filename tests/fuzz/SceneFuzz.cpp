@@ -25,13 +25,14 @@ namespace {
 
 std::filesystem::path contentDir;
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // BONEHOLD_FUZZ_LOG=1 keeps the log, to see why a case fails to load.
     if (std::getenv("BONEHOLD_FUZZ_LOG") == nullptr) Engine::Log::ClearSinks();
     // A content folder of its own: the real data and templates, and the one scene under test.
-    contentDir = std::filesystem::temp_directory_path() / ("bonehold-fuzz-scene-" + std::to_string(::getpid()));
+    contentDir =
+        std::filesystem::temp_directory_path() / ("bonehold-fuzz-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(contentDir / "scenes");
     std::atexit([] {
         std::error_code ec;

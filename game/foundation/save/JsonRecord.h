@@ -119,7 +119,8 @@ inline int32_t ParseKey(const std::string& text, const std::string& path) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw JsonRecordError("map key \"" + text + "\" of " + Where(path) + " is not an integer");
     if (std::to_string(key) != text)
-        throw JsonRecordError("map key \"" + text + "\" of " + Where(path) + " is not written as the game writes it");
+        throw JsonRecordError("map key \"" + text + "\" of " + Where(path) +
+                              " is not written as the game writes it");
     return key;
 }
 

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"PositionPastTheFloatRange", "{\"t\":2,\"finger\":0,\"move\":[1e300,1]}", "[x, y]"},
         BadLine{"NegativePositionPastTheFloatRange", "{\"t\":2,\"finger\":0,\"move\":[1,-1e39]}", "[x, y]"},
         BadLine{"NestedTooDeep",
-                "{\"t\":2,\"finger\":0,\"move\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "{\"t\":2,\"finger\":0,\"move\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[["
                 "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
                 "nest deeper than 64 levels"},
         BadLine{"UpNotTrue", "{\"t\":2,\"finger\":0,\"up\":false}", "must be true"},

@@ -47,7 +47,8 @@ TEST_P(CompoundBodyTest, TwoCollidersOfOneBodyNeverPairButBothPairWithAZone) {
     auto* zone = Box("zone", {0, 0, 0.5f}, {0.5f, 0.5f, 0.5f});
     zone->isTrigger = true;
     w.Step();
-    EXPECT_NE(std::find(events.begin(), events.end(), "Enter " + triggerObject->name + "<-zone"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Enter " + triggerObject->name + "<-zone"),
+              events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "Enter " + solidObject->name + "<-zone"), events.end());
     for (const std::string& e : events) EXPECT_NE(e.find("<-zone"), std::string::npos) << e;
 }
@@ -57,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CompoundBodyTest,
                                            Layout{"TriggerOnTheBodySolidOnAChild", true, false},
                                            Layout{"SolidOnTheBodyTriggerOnAChild", false, true},
                                            Layout{"BothOnChildren", false, false}),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                             return std::string(info.param.name);
+                         });
 
-}  // namespace
+} // namespace

@@ -189,8 +189,9 @@ TEST_F(SceneManagerTest, AFileNestedDeeperThan256LevelsIsALoadErrorNamingTheFile
         SCOPED_TRACE(name);
         auto result = w.world.scenes().LoadSceneNow(name);
         ASSERT_FALSE(result.ok());
-        EXPECT_NE(result.error().find(std::string(name) + ".json: arrays and objects nest deeper than 256 levels"),
-                  std::string::npos);
+        EXPECT_NE(
+            result.error().find(std::string(name) + ".json: arrays and objects nest deeper than 256 levels"),
+            std::string::npos);
     }
     // At the limit the file is read and fails only on its shape.
     auto result = w.world.scenes().LoadSceneNow("Deep256");

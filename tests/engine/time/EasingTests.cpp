@@ -64,18 +64,22 @@ TEST_P(EaseAtTheQuarters, MatchesTheClosedForm) {
 const float kS3 = kS + 1.0f;
 const float kPi = 3.14159265f;
 
-INSTANTIATE_TEST_SUITE_P(
-    GameEases, EaseAtTheQuarters,
-    testing::Values(
-        // Unset is out-quad, the tweens' default.
-        QuarterCase{Ease::Unset, 1.0f - 0.75f * 0.75f, 1.0f - 0.25f * 0.25f},
-        QuarterCase{Ease::OutQuad, 1.0f - 0.75f * 0.75f, 1.0f - 0.25f * 0.25f},
-        QuarterCase{Ease::Linear, 0.25f, 0.75f},
-        QuarterCase{Ease::InOutSine, (1.0f - std::cos(kPi * 0.25f)) / 2.0f, (1.0f - std::cos(kPi * 0.75f)) / 2.0f},
-        QuarterCase{Ease::InBack, kS3 * 0.015625f - kS * 0.0625f, kS3 * 0.421875f - kS * 0.5625f},
-        QuarterCase{Ease::OutBack, 1.0f - kS3 * 0.421875f + kS * 0.5625f, 1.0f - kS3 * 0.015625f + kS * 0.0625f},
-        QuarterCase{Ease::InOutQuad, 2.0f * 0.0625f, 1.0f - 2.0f * 0.0625f}),
-    [](const testing::TestParamInfo<QuarterCase>& info) { return std::string(Easing::Name(info.param.ease)); });
+INSTANTIATE_TEST_SUITE_P(GameEases, EaseAtTheQuarters,
+                         testing::Values(
+                             // Unset is out-quad, the tweens' default.
+                             QuarterCase{Ease::Unset, 1.0f - 0.75f * 0.75f, 1.0f - 0.25f * 0.25f},
+                             QuarterCase{Ease::OutQuad, 1.0f - 0.75f * 0.75f, 1.0f - 0.25f * 0.25f},
+                             QuarterCase{Ease::Linear, 0.25f, 0.75f},
+                             QuarterCase{Ease::InOutSine, (1.0f - std::cos(kPi * 0.25f)) / 2.0f,
+                                         (1.0f - std::cos(kPi * 0.75f)) / 2.0f},
+                             QuarterCase{Ease::InBack, kS3 * 0.015625f - kS * 0.0625f,
+                                         kS3 * 0.421875f - kS * 0.5625f},
+                             QuarterCase{Ease::OutBack, 1.0f - kS3 * 0.421875f + kS * 0.5625f,
+                                         1.0f - kS3 * 0.015625f + kS * 0.0625f},
+                             QuarterCase{Ease::InOutQuad, 2.0f * 0.0625f, 1.0f - 2.0f * 0.0625f}),
+                         [](const testing::TestParamInfo<QuarterCase>& info) {
+                             return std::string(Easing::Name(info.param.ease));
+                         });
 
 TEST(Easing, BackOvershootsByTheGivenAmount) {
     // Out-back peaks above 1; a larger overshoot peaks higher.

@@ -79,7 +79,8 @@ TEST(BaseManagerTest, AreasAreLockedOrHiddenByTheUnlockLevel) {
         if (c.shown) {
             int enters = 0;
             area->OnAreaEnter.Add([&enters] { ++enters; });
-            area->ActivateEnter(*base.w.world.CreateGameObject("Visitor")->AddComponent<Engine::SphereCollider>());
+            area->ActivateEnter(
+                *base.w.world.CreateGameObject("Visitor")->AddComponent<Engine::SphereCollider>());
             EXPECT_EQ(enters, 1);
             EXPECT_EQ(area->activeFrame->activeSelf(), !c.locked);
             EXPECT_EQ(area->passiveFrame->activeSelf(), c.locked);

@@ -72,7 +72,8 @@ TEST_P(RegrowthClockTest, RegrowsOnTheFrameFifteenSecondsAfterTheFirstHitOfTheCy
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, RegrowthClockTest,
-                         ::testing::Values(FirstHitCase{"OneHit", 10, 1}, FirstHitCase{"SixHitsOverThreeSeconds", 10, 6},
+                         ::testing::Values(FirstHitCase{"OneHit", 10, 1},
+                                           FirstHitCase{"SixHitsOverThreeSeconds", 10, 6},
                                            FirstHitCase{"DepletedBySecondOne", 3, 3}),
                          [](const ::testing::TestParamInfo<FirstHitCase>& info) {
                              return std::string(info.param.name);

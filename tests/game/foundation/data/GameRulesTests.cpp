@@ -72,7 +72,8 @@ TEST_F(GameRulesTest, TotalExperienceSaturatesAtThe32BitBoundsInsteadOfOverflowi
         // From here the sum used to overflow 64 bits and come out negative.
         {"the index where 64 bits overflowed", 1108955780, 140, kMax},
         {"the largest stored index", std::numeric_limits<int32_t>::max() - 1, 140, kMax},
-        {"a negative reward", std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::min(), kMin},
+        {"a negative reward", std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::min(),
+         kMin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

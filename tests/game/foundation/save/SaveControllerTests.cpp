@@ -160,12 +160,13 @@ TEST_F(SaveControllerTest, RecordTextsOfTheWrongShapeAreCorrupt) {
 }
 
 TEST_F(SaveControllerTest, BaseMapKeysMustBeIntegers) {
-    for (const char* text : {R"({"buildingMap":{"x":{}}})", R"({"storageMap":{"3a":{}}})",
-                             R"({"buildingMap":{"1":5}})", R"({"storageMap":{"99999999999":{}}})",
-                             // Keys that would fold into another entry's key.
-                             R"({"buildingMap":{"-0":{"lvl":2},"0":{"lvl":3}}})",
-                             R"({"buildingMap":{"01":{"lvl":2},"1":{"lvl":3}}})", R"({"buildingMap":{"+1":{}}})",
-                             R"({"storageMap":{" 1":{}}})", R"({"buildingMap":{"1":{"lvl":2},"1":{"lvl":3}}})"}) {
+    for (const char* text :
+         {R"({"buildingMap":{"x":{}}})", R"({"storageMap":{"3a":{}}})", R"({"buildingMap":{"1":5}})",
+          R"({"storageMap":{"99999999999":{}}})",
+          // Keys that would fold into another entry's key.
+          R"({"buildingMap":{"-0":{"lvl":2},"0":{"lvl":3}}})",
+          R"({"buildingMap":{"01":{"lvl":2},"1":{"lvl":3}}})", R"({"buildingMap":{"+1":{}}})",
+          R"({"storageMap":{" 1":{}}})", R"({"buildingMap":{"1":{"lvl":2},"1":{"lvl":3}}})"}) {
         SCOPED_TRACE(text);
         PlayerPrefs::SetString("BASE_SAVE_KEY", text);
         EXPECT_TRUE(SaveController::Load<BaseSave>("BASE_SAVE_KEY").buildingMap.empty());
