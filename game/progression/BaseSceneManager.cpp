@@ -18,7 +18,7 @@
 #include "game/foundation/core/JsonWrap.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/MusicSwitcher.h"
+#include "game/presentation/music/MusicSwitcher.h"
 #include "game/progression/ObjectiveController.h"
 #include "game/publisher/AdsController.h"
 #include "game/publisher/HalvaneManager.h"

@@ -12,7 +12,7 @@
 #include "game/foundation/data/DataFieldTraits.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/ui/UIWorld.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/base/buildings/BuildingEffects.h"
 #include "game/base/buildings/BuildingResourceConsumer.h"
 #include "game/foundation/data/BuildingUpgradeData.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 // Buys and upgrades its building: takes each level's requirement from the inventory, then levels
 // the building up and plays the build or upgrade sequence.

@@ -4,7 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 // A trigger zone that reacts to the scene player's character, with locked/unlocked and
 // inside/outside looks.

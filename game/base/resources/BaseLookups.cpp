@@ -5,7 +5,7 @@
 #include "game/foundation/core/PoolManager.h"
 #include "game/foundation/core/PoolableVFX.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 
 const GameResourcesData* BaseLookups::CentralData() {
     return The::Resources ? The::Resources->database.get() : nullptr;

@@ -11,7 +11,7 @@
 #include "game/foundation/data/GameResources.h"
 #include "game/foundation/data/GameResourcesData.h"
 #include "game/foundation/core/PoolManager.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/ui/WorldText.h"
 
 void Loot::RegisterFields(Engine::TypeBinding<Loot>& b) {

@@ -10,7 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/time/AnimationCurve.h"
 #include "game/base/resources/Resource.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 // A pooled physical pickup of one resource stack: thrown out, it falls for a moment, then flies
 // along its curve to its target and, on arrival, goes back to its pool and claims its stack.

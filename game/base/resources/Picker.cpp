@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
@@ -14,7 +15,7 @@
 #include "game/base/resources/IStorable.h"
 #include "game/foundation/data/GameResourcesData.h"
 #include "game/presentation/HapticFeedback.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/ui/UIProgressDisplayManager.h"
 
 namespace {
@@ -64,9 +65,11 @@ void Picker::AdvanceProgress() {
     }
     UIProgressDisplayManager::DisplayProgress(&transform(), _pickProgress,
                                               UIProgressDisplayManager::BarType::Player);
-    // The registry's progress sound has no pitch control yet; it plays plain.
-    if (const Sounds* sounds = BaseLookups::SoundRegistry())
-        if (sounds->progressBar) sounds->progressBar->Play();
+    if (const Sounds* sounds = BaseLookups::SoundRegistry()) {
+        if (sounds->progressBar) {
+            if (Engine::AudioSource* source = sounds->progressBar->Play(1.0f)) source->SetPitch(_pickProgress * 1.5f);
+        }
+    }
 }
 
 Engine::Transform* Picker::StackParent() const {

@@ -10,7 +10,7 @@
 #include "game/base/resources/Gatherer.h"
 #include "game/base/resources/Loot.h"
 #include "game/foundation/core/GameTime.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/publisher/HalvaneManager.h"
 
 void ResourceDeposit::RegisterFields(Engine::TypeBinding<ResourceDeposit>& b) {

@@ -7,7 +7,7 @@
 #include "game/base/resources/BaseLookups.h"
 #include "game/foundation/data/GameResourcesData.h"
 #include "game/foundation/core/PoolManager.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Template.h"
 #include "game/ai/AIAnimal.h"
 #include "game/base/resources/Resource.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 struct AnimalData {
     std::string icon;

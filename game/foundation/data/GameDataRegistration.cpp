@@ -28,6 +28,7 @@
 #include "game/foundation/data/UnitData.h"
 #include "game/foundation/data/UnitDatabase.h"
 #include "game/foundation/data/UnitGridData.h"
+#include "game/presentation/sound/SoundDataRegistration.h"
 
 namespace {
 
@@ -309,6 +310,7 @@ void RegisterGameData(Engine::AssetStore& assets) {
     RegisterCombatData(assets);
     RegisterBaseData(assets);
     RegisterCentralData(assets);
+    RegisterSoundData(assets);
 }
 
 void RegisterDataComponents(Engine::ComponentRegistry& registry) {

@@ -11,7 +11,7 @@
 #include "engine/scene/FieldTraits.h"
 #include "game/base/resources/Resource.h"
 #include "game/foundation/data/GameResourcesData.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 
 // The scene's carrier of the central game data, the sound registry and the keyword colours.
 class GameResources : public Engine::Component {

@@ -18,7 +18,8 @@
 #include "game/foundation/core/JsonWrap.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/AudioManager.h"
+#include "game/presentation/sound/Sounds.h"
 #include "game/foundation/core/Extensions.h"
 #include "game/publisher/HalvaneManager.h"
 #include "game/publisher/RemoteGameConfig.h"
@@ -181,6 +182,8 @@ void GameUtils::RestartScene(bool save) {
         The::Sounds->UnMuffleForUi();
         The::Sounds->SpyModeOff();
     }
+    // The kill above also stopped a music fade halfway; the music volume is set again from the switch.
+    if (TavrelAudio::AudioManager::Instance) TavrelAudio::AudioManager::Instance->RefreshMusicState();
 }
 
 std::string GameUtils::ToIconText(const std::string& iconName, int32_t size) {

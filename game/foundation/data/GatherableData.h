@@ -5,7 +5,7 @@
 #include "engine/scene/FieldTraits.h"
 #include "game/base/character/CharacterTools.h"
 #include "game/base/resources/Resource.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 // A kind of resource deposit: the tool it needs and what each hit gives.
 struct GatherableData {

@@ -9,7 +9,7 @@
 #include "engine/scene/Template.h"
 #include "game/ai/UnitBehaviourTree.h"
 #include "game/combat/CombatEnums.h"
-#include "game/presentation/SoundEffect.h"
+#include "game/presentation/sound/SoundEffect.h"
 
 // One kind of unit: its model, stats, abilities and recruiting terms.
 struct UnitData {

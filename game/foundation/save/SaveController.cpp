@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/presentation/sound/AudioManager.h"
 
 bool SaveController::initialized = false;
 GeneralSave SaveController::localGeneralSave;
@@ -29,7 +30,12 @@ void SaveController::Load() {
 }
 
 void SaveController::SetLoadedSettings() {
-    // Filled in by its own issue (the audio manager's volumes and music state, the haptics switch).
+    if (TavrelAudio::AudioManager* audio = TavrelAudio::AudioManager::Instance.Get()) {
+        audio->soundVolume = localSettingsSave.soundsOn ? 1.0f : 0.0f;
+        audio->musicVolume = localSettingsSave.musicOn ? 1.0f : 0.0f;
+        audio->RefreshMusicState();
+    }
+    // Filled in by its own issue: the haptic feedback re-reads its switch.
 }
 
 void SaveController::Save(bool writeToDisc) {

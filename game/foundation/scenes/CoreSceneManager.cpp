@@ -13,7 +13,7 @@
 #include "game/foundation/core/PoolManager.h"
 #include "game/foundation/scenes/SceneLoadingCanvas.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/MusicSwitcher.h"
+#include "game/presentation/music/MusicSwitcher.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>

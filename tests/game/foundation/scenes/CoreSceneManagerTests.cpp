@@ -15,7 +15,7 @@
 #include "game/foundation/core/PoolManager.h"
 #include "game/foundation/scenes/SceneLoadingCanvas.h"
 #include "game/foundation/core/The.h"
-#include "game/presentation/Sounds.h"
+#include "game/presentation/sound/Sounds.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
