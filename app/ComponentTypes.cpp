@@ -21,6 +21,7 @@
 #include "game/base/buildings/RegisterBuildingComponents.h"
 #include "game/base/resources/RegisterResourceComponents.h"
 #include "game/foundation/data/GameDataRegistration.h"
+#include "game/presentation/RegisterPresentationComponents.h"
 
 void RegisterGameTypes(Engine::World& world) {
     Engine::ComponentRegistry& registry = world.registry();
@@ -42,6 +43,7 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterFoundationComponents(registry);
     RegisterCombatComponents(registry);
     RegisterDevtoolsComponents(registry);
+    RegisterPresentationComponents(registry);
     RegisterGameData(world.assets());
     RegisterDataComponents(registry);
 }

@@ -23,6 +23,8 @@
 #include "game/foundation/data/ObjectiveData.h"
 #include "game/foundation/data/ObjectiveListData.h"
 #include "game/foundation/data/SpriteAtlas.h"
+#include "game/presentation/sound/SoundGroup.h"
+#include "game/presentation/sound/Sounds.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -90,6 +92,10 @@ protected:
             {"AnimationClipList", Keep(clipLists)},
             {"SpriteAtlas", Keep(atlases)},
             {"GameResourcesData", Keep(central)},
+            {"SoundEffect", Keep(soundEffects)},
+            {"SoundSettings3D", Keep(soundSettings)},
+            {"SoundGroup", Keep(soundGroups)},
+            {"Sounds", Keep(soundRegistries)},
         };
         std::vector<std::string> failures;
         for (const std::string& id : hw.world.assets().ListIds()) {
@@ -133,6 +139,10 @@ protected:
     std::map<std::string, std::shared_ptr<const AnimationClipList>> clipLists;
     std::map<std::string, std::shared_ptr<const SpriteAtlas>> atlases;
     std::map<std::string, std::shared_ptr<const GameResourcesData>> central;
+    std::map<std::string, std::shared_ptr<const SoundEffect>> soundEffects;
+    std::map<std::string, std::shared_ptr<const SoundSettings3D>> soundSettings;
+    std::map<std::string, std::shared_ptr<const SoundGroup>> soundGroups;
+    std::map<std::string, std::shared_ptr<const Sounds>> soundRegistries;
 };
 
 TEST_F(ContentTest, EveryDataFileAndTemplateLoads) {
@@ -297,6 +307,31 @@ TEST_F(ContentTest, RecordsKeepTheRulesOfTheirKind) {
     for (const auto& [id, list] : objectiveLists) {
         EXPECT_EQ(list->ValidationCheck(), "\n\n") << id;
     }
+}
+
+TEST_F(ContentTest, EverySoundHasClipsAndAnOutputAndTheRegistryFillsEveryPlayedSound) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    for (const auto& [id, effect] : soundEffects) {
+        EXPECT_FALSE(effect->clips.empty()) << id;
+        for (const auto& clip : effect->clips) EXPECT_TRUE(clip) << id;
+        EXPECT_TRUE(effect->mixerAttach) << id << " plays past the mixer";
+    }
+    ASSERT_EQ(soundRegistries.size(), 1u);
+    const Sounds& registry = *soundRegistries.begin()->second;
+    EXPECT_TRUE(registry.mixer);
+    // The registry fields no game code plays may stay empty.
+    const std::set<std::string> unplayed = {"build", "convertSuccess", "toolStandDeactivate", "resourceIsConsumed",
+                                            "followerFed", "followerNope", "defaultProjectileSpawn",
+                                            "defaultProjectileImpact", "defaultProjectileHitTarget", "summonUnit",
+                                            "attackModeUI", "defendMode", "defendModeUI", "buyUnit",
+                                            "cardShineNewUnit", "warningEnemyIsNear", "collectKrakenGoldNew"};
+    for (const auto& [name, member] : Sounds::EffectFields()) {
+        if (!unplayed.count(name)) {
+            EXPECT_TRUE(registry.*member) << name;
+        }
+    }
+    EXPECT_EQ(registry.victoryVoice.size(), 2u);
+    EXPECT_EQ(registry.defeatVoice.size(), 2u);
 }
 
 } // namespace
