@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/publisher/TolerantJson.h"
+
 namespace HalvaneSpace {
 
 // The configuration's "internals" section: the services' switches.
@@ -16,6 +18,9 @@ struct HalvaneGameInternals {
     bool events_disable_all = false;
     bool events_disable_custom = false;
     bool use_appharbr_version_settings = false;
+
+    // Read tolerantly, starting from the defaults.
+    static HalvaneGameInternals FromJson(const Json& section);
 };
 
 }  // namespace HalvaneSpace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/publisher/TolerantJson.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,9 @@ struct HalvaneGameSettings {
     std::string adjust_level_end_token;
     int32_t adjust_level_end = -1;
     int32_t notification_level_show = 0;
+
+    // Read tolerantly, starting from the defaults.
+    static HalvaneGameSettings FromJson(const Json& section);
 };
 
 }  // namespace HalvaneSpace

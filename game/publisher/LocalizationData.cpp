@@ -6,7 +6,7 @@
 
 namespace HalvaneSpace {
 
-LocalizationData LocalizationData::FromJson(const nlohmann::json& row) {
+LocalizationData LocalizationData::FromJson(const Json& row) {
     LocalizationData data;
     const std::string where = "localization row";
     if (!row.is_object()) {
@@ -29,7 +29,7 @@ LocalizationData LocalizationData::FromJson(const nlohmann::json& row) {
     return data;
 }
 
-std::vector<LocalizationData> LocalizationData::ListFromJson(const nlohmann::json& rows) {
+std::vector<LocalizationData> LocalizationData::ListFromJson(const Json& rows) {
     std::vector<LocalizationData> out;
     if (!rows.is_array()) {
         TolerantJson::Report("localization is not a list and was skipped");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "game/publisher/TolerantJson.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +16,8 @@ struct LocalizationData {
 
     // Read tolerantly: member names ignoring letter case; a member of the wrong type is logged and
     // skipped.
-    static LocalizationData FromJson(const nlohmann::json& row);
-    static std::vector<LocalizationData> ListFromJson(const nlohmann::json& rows);
+    static LocalizationData FromJson(const Json& row);
+    static std::vector<LocalizationData> ListFromJson(const Json& rows);
 };
 
 }  // namespace HalvaneSpace

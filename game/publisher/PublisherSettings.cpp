@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -36,6 +37,17 @@ bool IsGuid(const std::string& text) {
     return true;
 }
 
+// https://host[:port]: the requests append their own paths.
+bool IsBackendAddress(const std::string& text) {
+    const std::string scheme = "https://";
+    if (text.rfind(scheme, 0) != 0 || text.size() == scheme.size()) return false;
+    for (size_t i = scheme.size(); i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']')) return false;
+    }
+    return true;
+}
+
 std::string Escape(const std::string& name) {
     std::string out;
     for (char c : name) {
@@ -57,7 +69,10 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
     json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return R::Fail(sourceName + ": not valid JSON");
     if (!doc.is_object()) return fail("/", "must be an object");
-    static const std::initializer_list<const char*> known = {"gameId", "appToken"};
+    static const std::initializer_list<const char*> known = {"gameId",         "appToken",
+                                                             "backendBaseUrl", "trustedCaFile",
+                                                             "connectTimeoutSeconds", "totalTimeoutSeconds",
+                                                             "maxBodyBytes"};
     for (const auto& [name, value] : doc.items()) {
         bool found = false;
         for (const char* k : known) found = found || name == k;
@@ -75,6 +90,28 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
         return fail("/gameId", "must be 32 lower-case hexadecimal digits");
     if (!text("appToken", s.appToken) || !IsGuid(s.appToken))
         return fail("/appToken", "must be a GUID (36 characters, 8-4-4-4-12 hexadecimal digits)");
+    if (doc.contains("backendBaseUrl") && (!text("backendBaseUrl", s.backendBaseUrl) ||
+                                           (!s.backendBaseUrl.empty() && !IsBackendAddress(s.backendBaseUrl))))
+        return fail("/backendBaseUrl", "must be empty or https://host[:port], without path, query or user");
+    if (doc.contains("trustedCaFile") && !text("trustedCaFile", s.trustedCaFile))
+        return fail("/trustedCaFile", "must be a string (a PEM file; empty: the system's trust store)");
+    auto seconds = [&](const char* name, float& out) -> bool {
+        auto it = doc.find(name);
+        if (it == doc.end()) return true;
+        if (!it->is_number() || !(it->get<double>() > 0.0) || it->get<double>() > 3600.0) return false;
+        out = static_cast<float>(it->get<double>());
+        return true;
+    };
+    if (!seconds("connectTimeoutSeconds", s.connectTimeoutSeconds))
+        return fail("/connectTimeoutSeconds", "must be a number of seconds above 0 and at most 3600");
+    if (!seconds("totalTimeoutSeconds", s.totalTimeoutSeconds))
+        return fail("/totalTimeoutSeconds", "must be a number of seconds above 0 and at most 3600");
+    if (auto it = doc.find("maxBodyBytes"); it != doc.end()) {
+        if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<int64_t>() <= 0) ||
+            (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)))
+            return fail("/maxBodyBytes", "must be a whole number of bytes above 0");
+        s.maxBodyBytes = it->get<int64_t>();
+    }
     return R::Ok(std::move(s));
 }
 

@@ -1,6 +1,6 @@
 #include "game/publisher/TolerantJson.h"
 
-#include "engine/core/Log.h"
+#include "game/publisher/HalvaneRemoteConfig.h"
 #include "game/foundation/save/JsonRecord.h"
 
 #include <cmath>
@@ -10,33 +10,27 @@ namespace HalvaneSpace::TolerantJson {
 
 namespace {
 
-void LogAsError(const std::string& message) {
-    Engine::Log::Error("RemoteConfig", message);
-}
-
-ErrorHandler g_handler = &LogAsError;
-
-const nlohmann::json* Find(const nlohmann::json& object, const char* name) {
+const Json* Find(const Json& object, const char* name) {
     if (!object.is_object()) return nullptr;
-    const nlohmann::json* value = JsonRecord::FindMember(object, name);
+    const Json* value = JsonRecord::FindMember(object, name);
     // A null member reads as absent, as the phone's reader treats it.
     return value && !value->is_null() ? value : nullptr;
 }
 
-bool Skip(const std::string& where, const char* name, const nlohmann::json& value, const char* expected) {
-    Report(where + " member \"" + name + "\" is not " + expected + " and was skipped: " + JsonRecord::Quote(value));
+bool Skip(const std::string& where, const char* name, const Json& value, const char* expected) {
+    Report(where + " member \"" + name + "\" is not " + expected + " and was skipped: " + Quote(value));
     return false;
 }
 
-std::optional<bool> AsBool(const nlohmann::json& value) {
+std::optional<bool> AsBool(const Json& value) {
     if (value.is_boolean()) return value.get<bool>();
     return std::nullopt;
 }
 
 template <class T, class Convert>
-bool ReadList(const nlohmann::json& object, const char* name, std::vector<T>& out, const std::string& where,
+bool ReadList(const Json& object, const char* name, std::vector<T>& out, const std::string& where,
               Convert convert, const char* expected) {
-    const nlohmann::json* value = Find(object, name);
+    const Json* value = Find(object, name);
     if (!value) return true;
     if (!value->is_array()) return Skip(where, name, *value, expected);
     std::vector<T> items;
@@ -49,22 +43,25 @@ bool ReadList(const nlohmann::json& object, const char* name, std::vector<T>& ou
     return true;
 }
 
-std::optional<std::string> AsText(const nlohmann::json& value) {
+std::optional<std::string> AsText(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     return std::nullopt;
 }
 
 }  // namespace
 
-void SetErrorHandler(ErrorHandler handler) {
-    g_handler = handler ? handler : &LogAsError;
-}
-
 void Report(const std::string& message) {
-    g_handler(message);
+    HalvaneRemoteConfig::HandleDeserializationError(message);
 }
 
-std::optional<int32_t> AsInt(const nlohmann::json& value) {
+std::string Quote(const Json& value) {
+    if (value.is_array()) return "[...]";
+    if (value.is_object()) return "{...}";
+    auto text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
+std::optional<int32_t> AsInt(const Json& value) {
     if (value.is_number_unsigned()) {
         auto v = value.get<uint64_t>();
         if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(v);
@@ -84,8 +81,8 @@ std::optional<int32_t> AsInt(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-bool Read(const nlohmann::json& object, const char* name, bool& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, bool& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     auto v = AsBool(*value);
     if (!v) return Skip(where, name, *value, "a boolean");
@@ -93,8 +90,8 @@ bool Read(const nlohmann::json& object, const char* name, bool& out, const std::
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, int32_t& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, int32_t& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     auto v = AsInt(*value);
     if (!v) return Skip(where, name, *value, "a 32-bit integer");
@@ -102,8 +99,8 @@ bool Read(const nlohmann::json& object, const char* name, int32_t& out, const st
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, float& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, float& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     if (!value->is_number()) return Skip(where, name, *value, "a number");
     const float v = static_cast<float>(value->get<double>());
@@ -112,25 +109,25 @@ bool Read(const nlohmann::json& object, const char* name, float& out, const std:
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::string& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, std::string& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     if (!value->is_string()) return Skip(where, name, *value, "a text");
     out = value->get<std::string>();
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::optional<std::string>& out, const std::string& where) {
+bool Read(const Json& object, const char* name, std::optional<std::string>& out, const std::string& where) {
     std::string text;
-    const nlohmann::json* value = Find(object, name);
+    const Json* value = Find(object, name);
     if (!value) return true;
     if (!Read(object, name, text, where)) return false;
     out = std::move(text);
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::optional<int32_t>& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, std::optional<int32_t>& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     auto v = AsInt(*value);
     if (!v) return Skip(where, name, *value, "a 32-bit integer");
@@ -138,8 +135,8 @@ bool Read(const nlohmann::json& object, const char* name, std::optional<int32_t>
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::optional<bool>& out, const std::string& where) {
-    const nlohmann::json* value = Find(object, name);
+bool Read(const Json& object, const char* name, std::optional<bool>& out, const std::string& where) {
+    const Json* value = Find(object, name);
     if (!value) return true;
     auto v = AsBool(*value);
     if (!v) return Skip(where, name, *value, "a boolean");
@@ -147,15 +144,15 @@ bool Read(const nlohmann::json& object, const char* name, std::optional<bool>& o
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::vector<int32_t>& out, const std::string& where) {
+bool Read(const Json& object, const char* name, std::vector<int32_t>& out, const std::string& where) {
     return ReadList(object, name, out, where, AsInt, "a list of 32-bit integers");
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::vector<std::string>& out, const std::string& where) {
+bool Read(const Json& object, const char* name, std::vector<std::string>& out, const std::string& where) {
     return ReadList(object, name, out, where, AsText, "a list of texts");
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::optional<std::vector<std::string>>& out,
+bool Read(const Json& object, const char* name, std::optional<std::vector<std::string>>& out,
           const std::string& where) {
     if (!Find(object, name)) return true;
     std::vector<std::string> list;
@@ -164,7 +161,7 @@ bool Read(const nlohmann::json& object, const char* name, std::optional<std::vec
     return true;
 }
 
-bool Read(const nlohmann::json& object, const char* name, std::optional<std::vector<int32_t>>& out,
+bool Read(const Json& object, const char* name, std::optional<std::vector<int32_t>>& out,
           const std::string& where) {
     if (!Find(object, name)) return true;
     std::vector<int32_t> list;

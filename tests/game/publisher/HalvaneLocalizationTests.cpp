@@ -39,7 +39,7 @@ protected:
         Engine::NativeBridge::Configure(settings, 0);
     }
     static std::vector<LocalizationData> Rows() {
-        return LocalizationData::ListFromJson(nlohmann::json::parse(R"([
+        return LocalizationData::ListFromJson(nlohmann::ordered_json::parse(R"([
             {"code": "greeting", "en": "Hello", "hi": "Namaste", "zh": "Ni hao", "de": "Hallo"},
             {"code": "only_english", "en": "Plain"},
             {"code": "pattern", "en": "Hi {1}, {2}\\n\\tend"}])"));
@@ -123,7 +123,7 @@ TEST_F(LocalizationTest, PresentValuesReplaceTheirPlaceholdersAndEscapesBecomeBr
 
 TEST_F(LocalizationTest, ALaterRowWithTheSameCodeReplacesTheEarlierOneAndOverrideLastsUntilSetup) {
     auto rows = Rows();
-    rows.push_back(LocalizationData::FromJson(nlohmann::json::parse(R"({"CODE": "greeting", "EN": "Hey"})")));
+    rows.push_back(LocalizationData::FromJson(nlohmann::ordered_json::parse(R"({"CODE": "greeting", "EN": "Hey"})")));
     HalvaneLocalization::Setup(rows);
     EXPECT_EQ(HalvaneLocalization::GetLocalizedText("greeting"), "Hey");
 

@@ -263,7 +263,7 @@ TEST_F(HalvaneStartUp, TwoRunsWithOneSeedRecordTheSameCallsAndSessions) {
         for (const auto& file : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove(file.path());
         Engine::Application::SetPersistentDataPath(dataDir.string());
         NativeBridge::Configure(native, 7);
-        HalvaneSpace::HalvaneConfig::Configure({GameId, Token});
+        HalvaneSpace::HalvaneConfig::Configure(PublisherTest::Settings());
         StartAndWait();
         std::vector<NativeCall> calls = NativeBridge::Calls();
         const int64_t start = calls.front().frame;

@@ -27,6 +27,14 @@ inline const std::string GameId = "0123456789abcdef0123456789abcdef";
 inline const std::string Token = "0b6f2c1e-7d3a-4e59-9c8b-2a1f6e4d3c7b";
 inline constexpr double Clock = 1767000000.0;
 
+// The build settings of the tests: no backend.
+inline HalvaneSpace::PublisherSettings Settings() {
+    HalvaneSpace::PublisherSettings s;
+    s.gameId = GameId;
+    s.appToken = Token;
+    return s;
+}
+
 // A headless world with an in-memory store, a fresh data folder and the services' statics reset;
 // the native stand-in answers with its defaults, seed 1.
 class PublisherFixture : public ::testing::Test {
@@ -40,7 +48,7 @@ protected:
         Engine::Application::SetPersistentDataPath(dataDir.string());
         Engine::Time::SetDeviceClockUnix(Clock);
         Engine::NativeBridge::Configure(native, 1);
-        HalvaneSpace::HalvaneConfig::Configure({GameId, Token});
+        HalvaneSpace::HalvaneConfig::Configure(Settings());
     }
     void TearDown() override {
         ResetStatics();
