@@ -227,6 +227,8 @@ void DynamicMusicSystem::SetTransitionAllTracks(const std::string& transitionNam
     for (Track& track : tracks) track.SetNextTransition(transitionName);
 }
 
+int DynamicMusicSystem::GetTrackCount() const { return static_cast<int>(tracks.size()); }
+
 DynamicMusicSystem::Track* DynamicMusicSystem::GetTrack(int index) {
     return index >= 0 && index < GetTrackCount() ? &tracks[static_cast<size_t>(index)] : nullptr;
 }

@@ -63,7 +63,7 @@ public:
     void ClearSectionQueueAllTracks();
     void SetTransitionAllTracks(const std::string& transitionName);
 
-    int GetTrackCount() const { return static_cast<int>(tracks.size()); }
+    int GetTrackCount() const;
     // Null when the index is not below the count.
     Track* GetTrack(int index);
     void UpdateOutputAudioMixerGroupAllTracks();
