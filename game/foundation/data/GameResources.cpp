@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteAtlases.h"
 #include "game/foundation/core/Extensions.h"
 #include "game/foundation/data/SpriteAtlas.h"
 #include "game/foundation/core/The.h"
@@ -54,8 +55,11 @@ void GameResources::RegisterFields(Engine::TypeBinding<GameResources>& b) {
     });
 }
 
+// The resource icons show inside texts, so the text renderer learns the atlas's sprites here.
 void GameResources::Awake() {
     The::Resources.Reset(this);
+    if (auto atlas = world().assets().TryGet<SpriteAtlas>(SPRITE_ATLAS_FOLDER + ToLower(RESOURCES_ATLAS)))
+        Engine::SpriteAtlases::Register(RESOURCES_ATLAS, atlas->sprites);
 }
 
 std::string GameResources::GetResourceIconName(Resource::Type type) {

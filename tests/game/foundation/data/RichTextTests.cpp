@@ -7,6 +7,8 @@
 #include "game/foundation/data/GameUtils.h"
 #include "game/foundation/data/SpriteAtlas.h"
 #include "game/foundation/core/The.h"
+#include "engine/ui/SpriteAtlases.h"
+#include "engine/ui/Text.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -64,6 +66,17 @@ TEST_F(RichTextTest, IconNamesAreRetriedWhileNothingMatched) {
     hw.world.assets().Add<SpriteAtlas>("sprite_atlases/resources_atlas",
                                        SpriteAtlas{{"ResourceIcons_Stone"}});
     EXPECT_EQ(GameResources::GetResourceIconName(Resource::Type::Stone), "ResourceIcons_Stone");
+}
+
+TEST_F(RichTextTest, TheSceneResourcesTeachTextsTheIconAtlas) {
+    Engine::SpriteAtlases::ResetForTests();
+    hw.world.assets().Add<SpriteAtlas>("sprite_atlases/resources_atlas", SpriteAtlas{{"ResourceIcons_Gold"}});
+    hw.Load(R"({"objects": [{"name": "Resources", "components": [{"type": "GameResources"}]}]})");
+    EXPECT_TRUE(Engine::SpriteAtlases::Has(GameResources::RESOURCES_ATLAS, "ResourceIcons_Gold"));
+    auto* label = hw.world.CreateGameObject("Label")->AddComponent<Engine::Text>();
+    label->SetText("12" + GameUtils::ToIconText("ResourceIcons_Gold", 0));
+    EXPECT_EQ(label->parsedText(), "12\uFFFC");
+    Engine::SpriteAtlases::ResetForTests();
 }
 
 TEST_F(RichTextTest, BuildingNamesFallBackToTheSplitTypeName) {
