@@ -4,6 +4,11 @@
 #include "engine/input/Finger.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUIComponents.h"
 #include "game/base/controls/RegisterBaseControlsComponents.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -82,6 +87,40 @@ TEST_F(ControlsTest, FingerDownOutsideTheInterfaceTapsTheEnvironmentAndTheScreen
     EXPECT_EQ(heard[1].value, Vector2(540, 960));
     EXPECT_EQ(heard[2].name, "started");
     EXPECT_EQ(heard[2].value, Vector2(540, 960));
+}
+
+// A finger that lands on an interface image taps the screen but never starts the joystick; beside the
+// image the joystick starts as usual.
+TEST_F(ControlsTest, AFingerOnAHudImageTapsTheScreenWithoutStartingTheJoystick) {
+    Engine::RegisterUIComponents(w.registry());
+    Engine::GameObject* hud = w.world.CreateGameObject("HUD");
+    hud->AddComponent<Engine::RectTransform>();
+    hud->AddComponent<Engine::Canvas>()->Place();
+    hud->AddComponent<Engine::GraphicRaycaster>();
+    auto* button = w.world.CreateGameObject("Button", &hud->transform())->AddComponent<Engine::RectTransform>();
+    button->SetSizeDelta({200, 200});
+    button->SetAnchoredPosition({0, 700});
+    button->gameObject().AddComponent<Engine::Image>();
+    w.Step();
+
+    input().InjectFingerDown(0, {540, 1660});
+    w.Step();
+    EXPECT_EQ(Names(), std::vector<std::string>{"screenTap"});
+    EXPECT_EQ(heard[0].value, Vector2(540, 1660));
+    input().InjectFingerMove(0, {540, 1500});
+    w.Step();
+    EXPECT_EQ(Count("changed"), 0);
+    input().InjectFingerUp(0);
+    w.Step();
+
+    heard.clear();
+    input().InjectFingerDown(1, {540, 1400});
+    w.Step();
+    std::vector<std::string> names = Names();
+    ASSERT_GE(names.size(), 3u);
+    names.resize(3);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"environmentTap", "screenTap", "started"}));
 }
 
 struct DragCase {
