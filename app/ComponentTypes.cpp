@@ -22,6 +22,7 @@
 #include "game/base/resources/RegisterResourceComponents.h"
 #include "game/foundation/data/GameDataRegistration.h"
 #include "game/presentation/RegisterPresentationComponents.h"
+#include "game/ui/RegisterUIGameComponents.h"
 
 void RegisterGameTypes(Engine::World& world) {
     Engine::ComponentRegistry& registry = world.registry();
@@ -44,6 +45,7 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterCombatComponents(registry);
     RegisterDevtoolsComponents(registry);
     RegisterPresentationComponents(registry);
+    RegisterUIGameComponents(registry);
     RegisterGameData(world.assets());
     RegisterDataComponents(registry);
 }

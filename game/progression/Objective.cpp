@@ -9,7 +9,7 @@
 #include "game/foundation/core/The.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/progression/ObjectiveController.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/core/UIManager.h"
 #include "game/ui/UIPointerManager.h"
 
 Objective::Objective(std::shared_ptr<const ObjectiveData> data) : data(std::move(data)) {}

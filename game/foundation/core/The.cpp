@@ -12,7 +12,7 @@
 #include "game/presentation/music/MusicSwitcher.h"
 #include "game/presentation/sound/Sounds.h"
 #include "game/progression/ObjectiveController.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/core/UIManager.h"
 #include "game/ui/UIPointerManager.h"
 #include "game/ui/UIProgressDisplayManager.h"
 #include "game/ui/UIWorld.h"

@@ -14,7 +14,7 @@
 #include "game/foundation/scenes/SceneLoadingCanvas.h"
 #include "game/foundation/core/The.h"
 #include "game/presentation/music/MusicSwitcher.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/core/UIManager.h"
 
 #include <algorithm>
 

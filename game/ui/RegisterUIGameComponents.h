@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+
+// The game's interface components: manager, panels, popups, back key, blur and animations.
+void RegisterUIGameComponents(Engine::ComponentRegistry& registry);
