@@ -97,7 +97,8 @@ TEST_F(ControlsTest, AFingerOnAHudImageTapsTheScreenWithoutStartingTheJoystick) 
     hud->AddComponent<Engine::RectTransform>();
     hud->AddComponent<Engine::Canvas>()->Place();
     hud->AddComponent<Engine::GraphicRaycaster>();
-    auto* button = w.world.CreateGameObject("Button", &hud->transform())->AddComponent<Engine::RectTransform>();
+    auto* button =
+        w.world.CreateGameObject("Button", &hud->transform())->AddComponent<Engine::RectTransform>();
     button->SetSizeDelta({200, 200});
     button->SetAnchoredPosition({0, 700});
     button->gameObject().AddComponent<Engine::Image>();
@@ -119,8 +120,7 @@ TEST_F(ControlsTest, AFingerOnAHudImageTapsTheScreenWithoutStartingTheJoystick) 
     std::vector<std::string> names = Names();
     ASSERT_GE(names.size(), 3u);
     names.resize(3);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"environmentTap", "screenTap", "started"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"environmentTap", "screenTap", "started"}));
 }
 
 struct DragCase {
