@@ -128,7 +128,7 @@ VoiceParams AudioSource::Params(AudioEngine& engine, Vector3 position, Vector3 v
     return p;
 }
 
-void AudioSource::Start(int64_t frame) {
+void AudioSource::StartVoice(int64_t frame) {
     if (!isActiveAndEnabled()) {
         Log::Warning("Audio", "cannot play the disabled audio source on \"" + gameObject().name + "\"");
         return;
@@ -156,15 +156,15 @@ void AudioSource::Start(int64_t frame) {
     engine.Push(std::move(c));
 }
 
-void AudioSource::Play() { Start(AudioCommand::Now); }
+void AudioSource::Play() { StartVoice(AudioCommand::Now); }
 
 void AudioSource::PlayDelayed(float delaySeconds) {
     if (!std::isfinite(delaySeconds)) delaySeconds = 0.0f;
     AudioEngine& engine = AudioEngine::For(world());
-    Start(engine.dspFrames() + std::max<int64_t>(0, std::llround(static_cast<double>(delaySeconds) * engine.outputSampleRate())));
+    StartVoice(engine.dspFrames() + std::max<int64_t>(0, std::llround(static_cast<double>(delaySeconds) * engine.outputSampleRate())));
 }
 
-void AudioSource::PlayScheduled(double dspTime) { Start(AudioEngine::For(world()).FrameAt(dspTime)); }
+void AudioSource::PlayScheduled(double dspTime) { StartVoice(AudioEngine::For(world()).FrameAt(dspTime)); }
 
 void AudioSource::SetScheduledStartTime(double dspTime) {
     if (!_playing) return;

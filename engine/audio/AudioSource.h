@@ -100,7 +100,7 @@ public:
 
 private:
     bool Finite(float value, const char* what);
-    void Start(int64_t frame);
+    void StartVoice(int64_t frame);
     VoiceParams Params(AudioEngine& engine, Vector3 position, Vector3 velocity);
     Vector3 SafePosition();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/NativeSettings.h"
 
+#include "engine/core/JsonNesting.h"
 #include "engine/platform/NativeBridge.h"
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,8 @@ private:
 
 Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const std::string& sourceName) {
     using R = Result<NativeSettings>;
+    if (JsonNestsDeeperThan(jsonText, kContentJsonDepthLimit))
+        return R::Fail(sourceName + ": nested deeper than " + std::to_string(kContentJsonDepthLimit) + " levels");
     json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return R::Fail(sourceName + ": not valid JSON");
     NativeSettings s;

@@ -77,6 +77,14 @@ const BadSettings badSettings[] = {
 INSTANTIATE_TEST_SUITE_P(Table, NativeSettingsErrorTest, ::testing::ValuesIn(badSettings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hostile settings file nested far deeper than any real one is refused before it is parsed.
+TEST(NativeSettings, ATextNestedTooDeepIsRefused) {
+    const std::string deep = R"({"failing": )" + std::string(300, '[') + std::string(300, ']') + "}";
+    auto s = NativeSettings::Parse(deep, "content/native.json");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(), "content/native.json: nested deeper than 256 levels");
+}
+
 TEST(NativeSettings, LoadReadsAFileAndNamesAMissingOne) {
     TempDir dir;
     const std::string path = dir.str() + "/native.json";
