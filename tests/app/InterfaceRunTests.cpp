@@ -64,4 +64,4 @@ TEST_F(InterfaceRun, TheInterfaceIsHiddenWhileTheLevelStartSequenceRuns) {
     EXPECT_FALSE(dump["UI"]["interactable"].get<bool>());
 }
 
-}  // namespace
+} // namespace

@@ -18,14 +18,15 @@ Engine::CanvasGroup* UIAnimTargets::GroupOrWarn(const Engine::Component& compone
 
 Engine::Tween UIAnimTargets::FadeFrom(Engine::CanvasGroup& group, float from, float to, float duration) {
     Engine::CanvasGroup* target = &group;
-    return Engine::Tweens::To([from] { return from; }, [target](float a) { target->SetAlpha(a); }, to, duration)
+    return Engine::Tweens::To([from] { return from; }, [target](float a) { target->SetAlpha(a); }, to,
+                              duration)
         .SetTarget(static_cast<const Engine::Object*>(target));
 }
 
 Engine::Tween UIAnimTargets::ScaleFrom(Engine::Transform& transform, Engine::Vector3 from, Engine::Vector3 to,
                                        float duration) {
     Engine::Transform* target = &transform;
-    return Engine::Tweens::To([from] { return from; }, [target](Engine::Vector3 s) { target->SetLocalScale(s); },
-                              to, duration)
+    return Engine::Tweens::To([from] { return from; },
+                              [target](Engine::Vector3 s) { target->SetLocalScale(s); }, to, duration)
         .SetTarget(static_cast<const Engine::Object*>(target));
 }

@@ -7,7 +7,7 @@ namespace Engine {
 class CanvasGroup;
 class Component;
 class Transform;
-}
+} // namespace Engine
 
 // What the animation components share: finding their canvas group, and tweens that start from a
 // given value when they begin (the value may also have been written at once).

@@ -13,7 +13,7 @@ void PlayUiSound(Engine::AssetRef<SoundEffect> Sounds::*effect) {
     if (sounds && sounds->*effect) (sounds->*effect)->Play(1.0f);
 }
 
-}  // namespace
+} // namespace
 
 void UIButtonScaleAnim::RegisterFields(Engine::TypeBinding<UIButtonScaleAnim>& b) {
     b.Field("scaleFrom", &UIButtonScaleAnim::scaleFrom)

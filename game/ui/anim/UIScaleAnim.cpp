@@ -7,7 +7,9 @@
 void UIScaleAnim::RegisterFields(Engine::TypeBinding<UIScaleAnim>& b) {
     auto base = b.As<UIElement>();
     UIElement::RegisterFields(base);
-    b.Field("start", &UIScaleAnim::start).Field("end", &UIScaleAnim::end).Field("instantSet", &UIScaleAnim::instantSet);
+    b.Field("start", &UIScaleAnim::start)
+        .Field("end", &UIScaleAnim::end)
+        .Field("instantSet", &UIScaleAnim::instantSet);
 }
 
 Engine::Tween UIScaleAnim::CreateAnimation() {

@@ -92,8 +92,10 @@ void UIManager::RequestPopup(UIPopup* popup, const std::type_info& type, const P
             for (const Entry& e : closing)
                 if (UIPopup* p = e->popupObj.Get()) p->gameObject().SetActive(false);
         }
-        if (entry->prepend) _popupQueue.insert(_popupQueue.begin(), entry);
-        else _popupQueue.push_back(entry);
+        if (entry->prepend)
+            _popupQueue.insert(_popupQueue.begin(), entry);
+        else
+            _popupQueue.push_back(entry);
     }
     Refresh();
 }
@@ -185,7 +187,8 @@ bool UIManager::CanShowRate(const std::string& objectiveId) {
     size_t start = 0;
     while (true) {
         size_t comma = list.find(',', start);
-        if (list.compare(start, comma == std::string::npos ? std::string::npos : comma - start, objectiveId) == 0)
+        if (list.compare(start, comma == std::string::npos ? std::string::npos : comma - start,
+                         objectiveId) == 0)
             return true;
         if (comma == std::string::npos) return false;
         start = comma + 1;
@@ -226,6 +229,7 @@ void UIManager::SetTimeScale(float scale) const {
 
 std::string UIManager::TypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }

@@ -64,7 +64,8 @@ public:
         T* panel = GetPanel<T>();
         return ShowPanelOf(panel, typeid(T), animate) ? panel : nullptr;
     }
-    template <class T> void ShowPopup(bool animate, bool prepend, bool onTop, bool hideOthers, bool pauseTime) {
+    template <class T>
+    void ShowPopup(bool animate, bool prepend, bool onTop, bool hideOthers, bool pauseTime) {
         PopupSettings flags;
         flags.animate = animate;
         flags.prepend = prepend;

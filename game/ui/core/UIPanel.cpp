@@ -46,7 +46,8 @@ void UIPanel::Show(bool animate) {
         Activate();
     }
     if (muffleSoundsWhileOpen && The::Sounds) The::Sounds->MuffleForUi();
-    if (disableMainCameraWhileOpen && The::CameraManager) The::CameraManager->ToggleMainCameraActive(false, 0.5f);
+    if (disableMainCameraWhileOpen && The::CameraManager)
+        The::CameraManager->ToggleMainCameraActive(false, 0.5f);
 }
 
 void UIPanel::Hide(bool animate) {
@@ -60,7 +61,8 @@ void UIPanel::Hide(bool animate) {
         OnHide();
     }
     if (muffleSoundsWhileOpen && The::Sounds) The::Sounds->UnMuffleForUi();
-    if (disableMainCameraWhileOpen && The::CameraManager) The::CameraManager->ToggleMainCameraActive(true, 0.0f);
+    if (disableMainCameraWhileOpen && The::CameraManager)
+        The::CameraManager->ToggleMainCameraActive(true, 0.0f);
 }
 
 Engine::Sequence UIPanel::CreateShowAnimation() {
@@ -78,8 +80,10 @@ Engine::Sequence UIPanel::CreateShowAnimation() {
 Engine::Sequence UIPanel::CreateHideAnimation() {
     Engine::Tweens::Kill(&transform());
     Engine::Sequence sequence = Engine::Tweens::NewSequence();
-    if (_group) sequence.Append(Engine::UITweens::Fade(*_group, 0.0f, AnimationSeconds));
-    else sequence.AppendInterval(AnimationSeconds);
+    if (_group)
+        sequence.Append(Engine::UITweens::Fade(*_group, 0.0f, AnimationSeconds));
+    else
+        sequence.AppendInterval(AnimationSeconds);
     return sequence.SetUnscaled().SetTarget(&transform());
 }
 

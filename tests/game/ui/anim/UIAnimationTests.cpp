@@ -51,11 +51,13 @@ protected:
 
     // One object "Thing" (active or not) with a rect and the given components under the canvas.
     Engine::GameObject* Make(const std::string& components, bool active = true) {
-        auto roots = w.Load(R"({ "objects": [ { "id": "ui", "name": "UI",
+        auto roots = w.Load(
+            R"({ "objects": [ { "id": "ui", "name": "UI",
             "components": [ { "type": "Canvas" }, { "type": "GraphicRaycaster" } ],
-            "children": [ { "id": "thing", "name": "Thing", "active": )" + std::string(active ? "true" : "false") +
-                            R"(, "components": [ { "type": "RectTransform", "fields": { "sizeDelta": [200, 100] } }, )" +
-                            components + " ] } ] } ] }");
+            "children": [ { "id": "thing", "name": "Thing", "active": )" +
+            std::string(active ? "true" : "false") +
+            R"(, "components": [ { "type": "RectTransform", "fields": { "sizeDelta": [200, 100] } }, )" +
+            components + " ] } ] } ] }");
         return &roots[0]->transform().Find("Thing")->gameObject();
     }
     bool Logged(Engine::LogLevel level, const std::string& text) const {
@@ -130,7 +132,8 @@ TEST_F(UIAnimationTest, NoThanksTakesTapsOnlyAfterItsRaycastTimeAlsoWhileThePaus
 }
 
 TEST_F(UIAnimationTest, AnElementWithoutAutoplayDoesNothingUntilPlayed) {
-    Engine::GameObject* thing = Make(R"({ "type": "CanvasGroup" }, { "type": "UIFadeAnim", "fields": { "autoplay": false } })");
+    Engine::GameObject* thing =
+        Make(R"({ "type": "CanvasGroup" }, { "type": "UIFadeAnim", "fields": { "autoplay": false } })");
     auto* fade = thing->GetComponent<UIFadeAnim>();
     auto* group = thing->GetComponent<Engine::CanvasGroup>();
     w.Step(8);
@@ -144,7 +147,8 @@ TEST_F(UIAnimationTest, AnElementWithoutAutoplayDoesNothingUntilPlayed) {
 
 TEST_F(UIAnimationTest, AnElementRunsItsStartAndCompleteEventsOnce) {
     Engine::GameObject* thing = Make(R"({ "type": "CanvasGroup" },
-        { "type": "UIFadeAnim", "fields": { "autoplay": false, "delay": 0.25 } })", false);
+        { "type": "UIFadeAnim", "fields": { "autoplay": false, "delay": 0.25 } })",
+                                     false);
     auto* fade = thing->GetComponent<UIFadeAnim>();
     int starts = 0, completes = 0;
     fade->OnStart.AddListener([&starts] { ++starts; });
@@ -161,7 +165,8 @@ TEST_F(UIAnimationTest, AnElementRunsItsStartAndCompleteEventsOnce) {
 }
 
 TEST_F(UIAnimationTest, DisablingMidAnimationKeepsTheValueAndSkipsTheCompletion) {
-    Engine::GameObject* thing = Make(R"({ "type": "CanvasGroup" }, { "type": "UIFadeAnim", "fields": { "time": 0.5 } })");
+    Engine::GameObject* thing =
+        Make(R"({ "type": "CanvasGroup" }, { "type": "UIFadeAnim", "fields": { "time": 0.5 } })");
     auto* fade = thing->GetComponent<UIFadeAnim>();
     int completes = 0;
     fade->OnComplete.AddListener([&completes] { ++completes; });
@@ -178,7 +183,8 @@ TEST_F(UIAnimationTest, DisablingMidAnimationKeepsTheValueAndSkipsTheCompletion)
 class MissingGroupTest : public UIAnimationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingGroupTest, AFadeWithoutACanvasGroupWarnsOnceAndMakesNoTweenAndNoCallbacks) {
-    Engine::GameObject* thing = Make(R"({ "type": ")" + std::string(GetParam()) + R"(", "fields": { "autoplay": false } })", false);
+    Engine::GameObject* thing =
+        Make(R"({ "type": ")" + std::string(GetParam()) + R"(", "fields": { "autoplay": false } })", false);
     auto* element = thing->GetComponent<UIElement>();
     element->autoplay = true;
     int calls = 0;
@@ -319,4 +325,4 @@ TEST_F(ButtonPressTest, ATapThroughTheEventSystemPlaysBothSounds) {
     EXPECT_EQ(click->plays, 1);
 }
 
-}  // namespace
+} // namespace

@@ -18,21 +18,29 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         auto button = [](const std::string& name, bool active, bool keep) {
-            return R"({ "id": ")" + name + R"(", "name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+            return R"({ "id": ")" + name + R"(", "name": ")" + name + R"(", "active": )" +
+                   (active ? "true" : "false") +
                    R"(, "components": [ { "type": "RectTransform" }, { "type": "Button" },
-                      { "type": "AndroidBackButton", "fields": { "dontPopOnPush": )" + (keep ? "true" : "false") + " } } ] }";
+                      { "type": "AndroidBackButton", "fields": { "dontPopOnPush": )" +
+                   (keep ? "true" : "false") + " } } ] }";
         };
-        root = w.Load(R"({ "objects": [ { "id": "ui", "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" +
-               button("one", true, false) + "," + button("two", true, false) + "," + button("three", true, false) + "," +
-               button("keeper", false, true) + R"(,
-               { "id": "bare", "name": "bare", "active": false, "components": [ { "type": "AndroidBackButton" } ] } ] } ] })")[0];
+        root = w.Load(
+            R"({ "objects": [ { "id": "ui", "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" +
+            button("one", true, false) + "," + button("two", true, false) + "," +
+            button("three", true, false) + "," + button("keeper", false, true) + R"(,
+               { "id": "bare", "name": "bare", "active": false, "components": [ { "type": "AndroidBackButton" } ] } ] } ] })")
+                   [0];
         for (const char* name : {"one", "two", "three", "keeper"}) {
             auto* b = Object(name)->GetComponent<Engine::Button>();
             b->onClick.AddListener([this, name] { clicks.push_back(name); });
         }
     }
-    Engine::GameObject* Object(const std::string& name) { return &root->transform().Find(name)->gameObject(); }
-    AndroidBackButton* Back(const std::string& name) { return Object(name)->GetComponent<AndroidBackButton>(); }
+    Engine::GameObject* Object(const std::string& name) {
+        return &root->transform().Find(name)->gameObject();
+    }
+    AndroidBackButton* Back(const std::string& name) {
+        return Object(name)->GetComponent<AndroidBackButton>();
+    }
     Engine::Button* ButtonOf(const std::string& name) { return Object(name)->GetComponent<Engine::Button>(); }
     void PressBack() {
         Engine::InputSystem::Current().InjectKeyPress(Engine::KeyCode::Escape);
@@ -126,5 +134,5 @@ TEST_F(BlurTest, TheImageTakesTheDesignValuesAndTheSourceItsRateAndDownsamplingB
     EXPECT_EQ(source->requestCount(), requests + 1) << "every enabling asks for a fresh blur";
 }
 
-}  // namespace
-}  // namespace UITests
+} // namespace
+} // namespace UITests

@@ -204,5 +204,5 @@ TEST_F(UITest, TheManagerGivesItsCanvasTheInterfaceCamera) {
     EXPECT_EQ(manager->GetCanvas()->worldCamera.Get(), The::CameraManager->GetUICamera());
 }
 
-}  // namespace
-}  // namespace UITests
+} // namespace
+} // namespace UITests

@@ -29,7 +29,8 @@ TEST_F(PopupQueueTest, RequestsShowInQueueOrderWithPrependAndOnTopAndTheTimeScal
     EXPECT_EQ(trace, (Trace{"a show", "d show"})) << "D opens over A at once";
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_EQ(manager->ActivePopupCount(), 2);
-    EXPECT_GT(PopupOf<PopupD>()->transform().GetSiblingIndex(), PopupOf<PopupA>()->transform().GetSiblingIndex());
+    EXPECT_GT(PopupOf<PopupD>()->transform().GetSiblingIndex(),
+              PopupOf<PopupA>()->transform().GetSiblingIndex());
 
     PopupOf<PopupD>()->Hide(true);
     w.Step(4);
@@ -46,7 +47,8 @@ TEST_F(PopupQueueTest, RequestsShowInQueueOrderWithPrependAndOnTopAndTheTimeScal
     EXPECT_EQ(manager->ActivePopupCount(), 1);
 }
 
-TEST_F(PopupQueueTest, AnAnimatedHideEndsAfterAQuarterSecondOfUnscaledTimeAtTimeScaleZeroAndTheNextOpensInThatFrame) {
+TEST_F(PopupQueueTest,
+       AnAnimatedHideEndsAfterAQuarterSecondOfUnscaledTimeAtTimeScaleZeroAndTheNextOpensInThatFrame) {
     manager->ShowPopup<PopupA>(true, false, false, false, true);
     manager->ShowPopup<PopupB>(true, false, false, false, false);
     w.Step(4);
@@ -74,7 +76,8 @@ TEST_F(PopupQueueTest, APopupPopsInOverItsBackgroundAndTakesInputOnlyWhenItsShow
     EXPECT_FLOAT_EQ(popup->popupRect->transform().localScale().x, 1.0f);
 
     popup->Hide(true);
-    EXPECT_FALSE(popup->GetComponent<Engine::CanvasGroup>()->interactable) << "input goes at the hide's start";
+    EXPECT_FALSE(popup->GetComponent<Engine::CanvasGroup>()->interactable)
+        << "input goes at the hide's start";
     w.Step(4);
     EXPECT_EQ(popup->bgCanvasGroup->alpha(), 0.0f);
     EXPECT_EQ(popup->popupRect->transform().localScale().x, 0.0f);
@@ -215,5 +218,5 @@ TEST_P(RateCheckTest, TheListIsSplitAtEveryCommaWithNothingTrimmed) {
 INSTANTIATE_TEST_SUITE_P(RateLists, RateCheckTest, ::testing::ValuesIn(kRateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace UITests
+} // namespace
+} // namespace UITests

@@ -27,7 +27,9 @@ namespace UITests {
 // Records every time-scale request.
 class UITestSceneManager : public CoreSceneManager {
 public:
-    static void RegisterFields(Engine::TypeBinding<UITestSceneManager>& b) { CoreSceneManager::RegisterFields(b); }
+    static void RegisterFields(Engine::TypeBinding<UITestSceneManager>& b) {
+        CoreSceneManager::RegisterFields(b);
+    }
     void Init() override {}
     void SetTimeScale(float time) override {
         timeScales.push_back(time);
@@ -125,9 +127,12 @@ protected:
     static std::string Popup(const std::string& id, const std::string& type) {
         return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "active": false,
             "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" },
-                            { "type": ")" + type + R"(", "fields": {
-                                "bgCanvasGroup": { "ref": "ui/popups/)" + id + R"(/bg", "component": "CanvasGroup" },
-                                "popupRect": { "ref": "ui/popups/)" + id + R"(/window", "component": "RectTransform" } } } ],
+                            { "type": ")" +
+               type + R"(", "fields": {
+                                "bgCanvasGroup": { "ref": "ui/popups/)" +
+               id + R"(/bg", "component": "CanvasGroup" },
+                                "popupRect": { "ref": "ui/popups/)" +
+               id + R"(/window", "component": "RectTransform" } } } ],
             "children": [
               { "id": "bg", "name": "Background", "components": [ { "type": "RectTransform" },
                                                                   { "type": "CanvasGroup", "fields": { "alpha": 0.8 } } ] },
@@ -139,15 +144,17 @@ protected:
 
     // Loads the scene and runs the first frame, in which the manager restores its default panel.
     void Build(bool withManager = true) {
-        std::string popups = Popup("a", "PopupA") + "," + Popup("b", "PopupB") + "," + Popup("c", "PopupC") + "," +
-                             Popup("d", "PopupD") + "," + Popup("pausing", "SelfPausingPopup") + "," +
+        std::string popups = Popup("a", "PopupA") + "," + Popup("b", "PopupB") + "," + Popup("c", "PopupC") +
+                             "," + Popup("d", "PopupD") + "," + Popup("pausing", "SelfPausingPopup") + "," +
                              Popup("hiding", "SelfHidingPopup") + "," + Popup("rate", "UIRateUsPopup");
-        std::string popupRefs = PopupRef("a", "PopupA") + "," + PopupRef("b", "PopupB") + "," +
-                                PopupRef("c", "PopupC") + "," + PopupRef("d", "PopupD") + "," +
-                                PopupRef("pausing", "SelfPausingPopup") + "," + PopupRef("hiding", "SelfHidingPopup") + "," +
-                                PopupRef("rate", "UIRateUsPopup");
+        std::string popupRefs =
+            PopupRef("a", "PopupA") + "," + PopupRef("b", "PopupB") + "," + PopupRef("c", "PopupC") + "," +
+            PopupRef("d", "PopupD") + "," + PopupRef("pausing", "SelfPausingPopup") + "," +
+            PopupRef("hiding", "SelfHidingPopup") + "," + PopupRef("rate", "UIRateUsPopup");
         std::string scene = R"({ "objects": [)";
-        if (withManager) scene += R"({ "id": "scene", "name": "SceneManager", "components": [ { "type": "UITestSceneManager" } ] },)";
+        if (withManager)
+            scene +=
+                R"({ "id": "scene", "name": "SceneManager", "components": [ { "type": "UITestSceneManager" } ] },)";
         scene += R"(
           { "id": "main", "name": "Main Camera", "components": [
               { "type": "Camera", "fields": { "isMain": true } },
@@ -162,7 +169,8 @@ protected:
                             { "type": "UIManager", "fields": {
                                 "panels": [ { "ref": "ui/holder/base", "component": "UIBasePanel" },
                                             { "ref": "ui/holder/other", "component": "OtherPanel" } ],
-                                "popups": [ )" + popupRefs + R"( ],
+                                "popups": [ )" +
+                 popupRefs + R"( ],
                                 "panelHolder": { "ref": "ui/holder", "component": "VerticalLayoutGroup" },
                                 "blackFade": { "ref": "ui/fade", "component": "Image" } } } ],
             "children": [
@@ -175,7 +183,8 @@ protected:
                   { "id": "other", "name": "OtherPanel", "active": false, "components": [ { "type": "RectTransform" },
                       { "type": "CanvasGroup" }, { "type": "OtherPanel" } ] } ] },
               { "id": "popups", "name": "Popups", "components": [ { "type": "RectTransform" } ],
-                "children": [ )" + popups + R"( ] },
+                "children": [ )" +
+                 popups + R"( ] },
               { "id": "fade", "name": "BlackFade", "active": false,
                 "components": [ { "type": "RectTransform" }, { "type": "Image", "fields": { "raycastTarget": false } } ] } ] } ] })";
         w.Load(scene);
@@ -208,4 +217,4 @@ protected:
     std::vector<std::string> trace;
 };
 
-}  // namespace UITests
+} // namespace UITests
