@@ -43,6 +43,8 @@ private:
     Vector3 _velocity;
     bool _warnedNoCapsule = false;
     PhysicsWorld* _physics = nullptr;
+    // Where it stands on the physics world's list of motors.
+    size_t _motorSlot = 0;
     // Its colliders in the physics world (ascending creation order), refreshed right after it moves.
     std::vector<PhysicsProxy*> _proxies;
 };

@@ -16,7 +16,7 @@ std::array<uint32_t, 32> ignoredLayers{};
 
 PhysicsWorld* CurrentPhysics() {
     World* world = World::CurrentOrNull();
-    return world ? &world->GetOrAddService<PhysicsWorld>() : nullptr;
+    return world ? &PhysicsWorld::Of(*world) : nullptr;
 }
 
 bool ValidLayer(int layer) {

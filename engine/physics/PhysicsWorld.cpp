@@ -102,6 +102,10 @@ struct PhysicsProxy : GridItem {
     bool fieldsChanged = false;
     // On the list of proxies whose body or motor may have changed.
     bool attachCheck = false;
+    // Its transform's entry among the watched ones, and the others on that transform.
+    uint32_t watchSlot = 0;
+    PhysicsProxy* watchPrev = nullptr;
+    PhysicsProxy* watchNext = nullptr;
     PhysicsBody* body = nullptr;
     CharacterMotor* motor = nullptr;
     // Pose in the body's frame, as its compound shape holds it.
@@ -134,6 +138,10 @@ struct PhysicsBody {
     bool counted = false;
     float mass = -1;
     bool useGravity = true;
+    // Its transform's entry among the watched ones, and the others on that transform.
+    uint32_t watchSlot = 0;
+    PhysicsBody* watchPrev = nullptr;
+    PhysicsBody* watchNext = nullptr;
 };
 
 struct PhysicsWorld::Impl {
@@ -145,10 +153,11 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // What the physics state caches of one transform.
+    // What the physics state caches of one transform: the heads of its lists of proxies and bodies.
     struct Watched {
-        std::vector<PhysicsProxy*> proxies;
-        std::vector<PhysicsBody*> bodies;
+        const Transform* owner = nullptr;
+        PhysicsProxy* proxies = nullptr;
+        PhysicsBody* bodies = nullptr;
     };
 
     World& world;
@@ -166,7 +175,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> triggers;
     // In registration order.
     std::vector<PhysicsBody*> bodies;
+    // In registration order; a removed motor leaves a null until the list is compacted.
     std::vector<CharacterMotor*> motors;
+    size_t removedMotors = 0;
+    bool movingMotors = false;
     uint64_t nextBodyOrder = 1;
     int dynamicBodies = 0;
 
@@ -174,7 +186,9 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> dirtyProxies;
     std::vector<PhysicsBody*> dirtyBodies;
     std::vector<PhysicsProxy*> attachChecks;
-    std::unordered_map<const Transform*, Watched> watched;
+    // Indexed by Transform::watchSlot; entry 0 stands for none.
+    std::vector<Watched> watched = std::vector<Watched>(1);
+    std::vector<uint32_t> freeWatched;
     ProxyGrid grid;
     uint64_t hierarchySeen = 0;
 
@@ -182,12 +196,34 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> changedTransforms;
     std::vector<PhysicsProxy*> hitScratch;
     std::vector<PhysicsProxy*> wallScratch;
-    std::vector<Ref<CharacterMotor>> motorScratch;
 
     struct TriggerPair {
         Ref<Collider> a, b;
     };
-    std::map<std::pair<uint64_t, uint64_t>, TriggerPair> triggerPairs;
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct KeyedPair {
+        PairKey key;
+        TriggerPair pair;
+    };
+    // The pairs touching after the last step, ascending by key.
+    std::vector<KeyedPair> triggerPairs;
+    // Scratch of the trigger update, kept so that a step does not allocate.
+    struct FoundPair {
+        PairKey key;
+        // Order of finding: the first find of a pair names its sides.
+        size_t seq;
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<FoundPair> foundPairs;
+    std::vector<KeyedPair> nextPairs;
+    std::vector<PhysicsProxy*> contactScratch;
+    enum class TriggerKind { Enter, Stay, Exit };
+    struct TriggerEvent {
+        TriggerKind kind;
+        TriggerPair pair;
+    };
+    std::vector<TriggerEvent> triggerEvents;
 
     Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
         dynamics.setGravity(ToBt(Physics::gravity()));
@@ -211,6 +247,7 @@ struct PhysicsWorld::Impl {
             delete b;
         }
         for (auto* m : motors) {
+            if (!m) continue;
             m->_physics = nullptr;
             m->_proxies.clear();
         }
@@ -282,27 +319,74 @@ struct PhysicsWorld::Impl {
         if (at != list.end() && *at == p) list.erase(at);
     }
 
-    void Watch(PhysicsProxy& p) { watched[p.transform].proxies.push_back(&p); }
-    void Watch(PhysicsBody& b) { watched[b.transform].bodies.push_back(&b); }
-    template <class T> void Unwatch(const Transform* t, T* item) {
-        auto it = watched.find(t);
-        if (it == watched.end()) return;
-        if constexpr (std::is_same_v<T, PhysicsProxy>) {
-            Unlist(it->second.proxies, item);
+    // The transform's entry, or null when nothing here watches it (a slot left behind by a removed
+    // proxy may since serve another transform).
+    Watched* WatchedOf(const Transform& t) {
+        uint32_t slot = t.watchSlot();
+        if (slot == 0 || slot >= watched.size() || watched[slot].owner != &t) return nullptr;
+        return &watched[slot];
+    }
+    uint32_t WatchSlotFor(Transform& t) {
+        if (WatchedOf(t)) return t.watchSlot();
+        uint32_t slot;
+        if (!freeWatched.empty()) {
+            slot = freeWatched.back();
+            freeWatched.pop_back();
         } else {
-            Unlist(it->second.bodies, item);
+            slot = static_cast<uint32_t>(watched.size());
+            watched.emplace_back();
         }
-        if (it->second.proxies.empty() && it->second.bodies.empty()) watched.erase(it);
+        watched[slot].owner = &t;
+        t.SetWatchSlot(slot);
+        return slot;
+    }
+    template <class T> static void Link(T*& head, T& item) {
+        item.watchPrev = nullptr;
+        item.watchNext = head;
+        if (head) head->watchPrev = &item;
+        head = &item;
+    }
+    template <class T> static void Unlink(T*& head, T& item) {
+        if (item.watchPrev) {
+            item.watchPrev->watchNext = item.watchNext;
+        } else {
+            head = item.watchNext;
+        }
+        if (item.watchNext) item.watchNext->watchPrev = item.watchPrev;
+        item.watchPrev = item.watchNext = nullptr;
+    }
+    void Watch(PhysicsProxy& p) {
+        p.watchSlot = WatchSlotFor(*p.transform);
+        Link(watched[p.watchSlot].proxies, p);
+    }
+    void Watch(PhysicsBody& b) {
+        b.watchSlot = WatchSlotFor(*b.transform);
+        Link(watched[b.watchSlot].bodies, b);
+    }
+    // Needs no live transform: a collider may go after its object's transform.
+    template <class T> void Unwatch(T& item) {
+        if (item.watchSlot == 0) return;
+        Watched& w = watched[item.watchSlot];
+        if constexpr (std::is_same_v<T, PhysicsProxy>) {
+            Unlink(w.proxies, item);
+        } else {
+            Unlink(w.bodies, item);
+        }
+        if (!w.proxies && !w.bodies) {
+            w.owner = nullptr;
+            freeWatched.push_back(item.watchSlot);
+        }
+        item.watchSlot = 0;
     }
 
     // Turns the transforms that changed since the last sync into dirty proxies and bodies.
     void CollectChangedTransforms() {
         world.TakeChangedTransforms(changedTransforms);
         for (Transform* t : changedTransforms) {
-            auto it = watched.find(t);
-            if (it == watched.end()) continue;
-            for (auto* p : it->second.proxies) MarkDirty(*p);
-            for (auto* b : it->second.bodies) MarkDirty(*b);
+            Watched* w = WatchedOf(*t);
+            if (!w) continue;
+            for (auto* p = w->proxies; p; p = p->watchNext) MarkDirty(*p);
+            for (auto* b = w->bodies; b; b = b->watchNext) MarkDirty(*b);
         }
         // A new parent anywhere may bring or take away a body or a motor: every moved proxy is
         // checked, and a re-parented one always moved.
@@ -344,14 +428,10 @@ struct PhysicsWorld::Impl {
         if (p->trigger) EraseByIndex(triggers, p);
         if (p->dirty) Unlist(dirtyProxies, p);
         if (p->attachCheck) Unlist(attachChecks, p);
-        Unwatch(p->transform, p);
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            if (it->first.first == p->index || it->first.second == p->index) {
-                it = triggerPairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        Unwatch(*p);
+        std::erase_if(triggerPairs, [p](const KeyedPair& k) {
+            return k.key.first == p->index || k.key.second == p->index;
+        });
         SetMotor(*p, nullptr);
         grid.Remove(*p);
         if (p->body) {
@@ -401,7 +481,7 @@ struct PhysicsWorld::Impl {
         bodies.erase(std::find(bodies.begin(), bodies.end(), b));
         if (b->dirty) Unlist(dirtyBodies, b);
         if (b->counted && !b->kinematic) --dynamicBodies;
-        Unwatch(b->transform, b);
+        Unwatch(*b);
         // Its colliders stand alone until the next sync finds them another body, if any.
         for (auto* p : std::vector<PhysicsProxy*>(b->colliders)) {
             SetBody(*p, nullptr, true);
@@ -413,6 +493,7 @@ struct PhysicsWorld::Impl {
 
     void AddMotor(CharacterMotor& m) {
         if (m._physics) return;
+        m._motorSlot = motors.size();
         motors.push_back(&m);
         m._physics = &owner;
         CheckSubtree(m.gameObject());
@@ -421,7 +502,9 @@ struct PhysicsWorld::Impl {
     void RemoveMotor(CharacterMotor& m) {
         if (!m._physics) return;
         m._physics = nullptr;
-        motors.erase(std::remove(motors.begin(), motors.end(), &m), motors.end());
+        motors[m._motorSlot] = nullptr;
+        ++removedMotors;
+        if (!movingMotors && removedMotors * 2 > motors.size()) CompactMotors();
         for (auto* p : std::vector<PhysicsProxy*>(m._proxies)) {
             SetMotor(*p, nullptr);
             CheckAttachment(*p);
@@ -690,19 +773,46 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Whether the transform's watchers are colliders of this motor and nothing else.
+    bool OnlyMotorWatches(const Transform& t, const CharacterMotor& m) {
+        const Watched* w = WatchedOf(t);
+        if (!w || w->bodies) return false;
+        for (const PhysicsProxy* p = w->proxies; p; p = p->watchNext) {
+            if (p->motor != &m) return false;
+        }
+        return true;
+    }
+
+    void CompactMotors() {
+        std::erase(motors, nullptr);
+        for (size_t i = 0; i < motors.size(); ++i) motors[i]->_motorSlot = i;
+        removedMotors = 0;
+    }
+
+    // The motors registered when the step began, in that order; one that leaves meanwhile is skipped.
     void MoveMotors(float dt) {
-        if (motors.empty()) return;
-        motorScratch.assign(motors.begin(), motors.end());
-        for (auto& ref : motorScratch) {
-            CharacterMotor* m = ref.Get();
-            if (!m || !m->_physics) continue;
+        movingMotors = true;
+        const size_t count = motors.size();
+        for (size_t i = 0; i < count; ++i) {
+            CharacterMotor* m = motors[i];
+            if (!m) continue;
+            // What watches the motor's own transform is its own colliders alone, read right after the
+            // move: the move need not be noticed again by the next sync.
+            Transform& t = m->transform();
+            bool quiet = OnlyMotorWatches(t, *m) && t.EndWatchQuietly();
             World::Guard("CharacterMotor", [&] { m->PhysicsMove(owner, dt); });
             // The next motor sees this one where it stands now; the motor's own colliders alone.
-            if (m->_physics) {
+            if (motors[i] == m) {
                 for (auto* p : m->_proxies) Refresh(*p, false);
+            } else if (quiet) {
+                if (Watched* now = WatchedOf(t)) {
+                    for (auto* p = now->proxies; p; p = p->watchNext) MarkDirty(*p);
+                }
             }
+            if (quiet) t.WatchChanges();
         }
-        motorScratch.clear();
+        movingMotors = false;
+        if (removedMotors > 0) CompactMotors();
     }
 
     void BeforeStep(float dt) {
@@ -762,7 +872,7 @@ struct PhysicsWorld::Impl {
         if (dt <= 0) return;
         Sync();
         PrepareBodies();
-        if (!motors.empty()) {
+        if (motors.size() > removedMotors) {
             MoveMotors(dt);
             Sync();
         }
@@ -778,8 +888,8 @@ struct PhysicsWorld::Impl {
 
     struct ContactCollector : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self;
-        std::vector<PhysicsProxy*> hits;
-        explicit ContactCollector(const btCollisionObject* s) : self(s) {}
+        std::vector<PhysicsProxy*>& hits;
+        ContactCollector(const btCollisionObject* s, std::vector<PhysicsProxy*>& out) : self(s), hits(out) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return o != self && ProxyOf(o);
@@ -794,44 +904,58 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Costs the pairs touching now and before, nothing for the rest of the world.
     void UpdateTriggers() {
-        std::map<std::pair<uint64_t, uint64_t>, TriggerPair> now;
+        if (triggers.empty() && triggerPairs.empty()) return;
+        foundPairs.clear();
         for (auto* p : triggers) {
-            ContactCollector collector(&p->object);
+            contactScratch.clear();
+            ContactCollector collector(&p->object, contactScratch);
             dynamics.contactTest(&p->object, collector);
-            for (auto* o : collector.hits) {
+            for (auto* o : contactScratch) {
                 if (&o->collider->gameObject() == &p->collider->gameObject()) continue;
                 if (p->body && p->body == o->body) continue;
                 if (!p->dynamicSide() && !o->dynamicSide()) continue;
                 if (Physics::GetIgnoreLayerCollision(p->layer, o->layer)) continue;
-                auto key = std::minmax(p->index, o->index);
-                now.try_emplace(key, TriggerPair{p->collider, o->collider});
+                foundPairs.push_back(
+                    {std::minmax(p->index, o->index), foundPairs.size(), p->collider, o->collider});
             }
         }
-        enum class Kind { Enter, Stay, Exit };
-        struct Event {
-            Kind kind;
-            TriggerPair pair;
-        };
-        std::vector<Event> events;
+        std::sort(foundPairs.begin(), foundPairs.end(), [](const FoundPair& x, const FoundPair& y) {
+            return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+        });
+        std::vector<TriggerEvent> events;
+        events.swap(triggerEvents);
+        events.clear();
+        nextPairs.clear();
         auto old = triggerPairs.begin();
-        auto fresh = now.begin();
-        // Both maps are ordered by pair key: one merge gives every event in a reproducible order.
-        while (old != triggerPairs.end() || fresh != now.end()) {
-            if (fresh == now.end() || (old != triggerPairs.end() && old->first < fresh->first)) {
-                events.push_back({Kind::Exit, old->second});
+        auto fresh = foundPairs.begin();
+        // Both lists are ordered by pair key: one merge gives every event in a reproducible order.
+        while (old != triggerPairs.end() || fresh != foundPairs.end()) {
+            if (fresh == foundPairs.end() || (old != triggerPairs.end() && old->key < fresh->key)) {
+                events.push_back({TriggerKind::Exit, std::move(old->pair)});
                 ++old;
-            } else if (old == triggerPairs.end() || fresh->first < old->first) {
-                events.push_back({Kind::Enter, fresh->second});
-                ++fresh;
-            } else {
-                events.push_back({Kind::Stay, fresh->second});
-                ++old;
-                ++fresh;
+                continue;
             }
+            bool stays = old != triggerPairs.end() && old->key == fresh->key;
+            KeyedPair next{fresh->key, {}};
+            if (stays && old->pair.a.Get() == fresh->a && old->pair.b.Get() == fresh->b) {
+                next.pair = std::move(old->pair);
+            } else {
+                next.pair = TriggerPair{fresh->a, fresh->b};
+            }
+            events.push_back({stays ? TriggerKind::Stay : TriggerKind::Enter, next.pair});
+            nextPairs.push_back(std::move(next));
+            if (stays) ++old;
+            // Later finds of the same pair add nothing.
+            PairKey key = fresh->key;
+            while (fresh != foundPairs.end() && fresh->key == key) ++fresh;
         }
-        triggerPairs = std::move(now);
+        triggerPairs.swap(nextPairs);
+        nextPairs.clear();
         for (auto& e : events) Dispatch(e.kind, e.pair);
+        events.clear();
+        triggerEvents.swap(events);
     }
 
     static bool Live(const Ref<Collider>& c) { return c && c->_physics; }
@@ -1026,14 +1150,17 @@ struct PhysicsWorld::Impl {
     }
 
     Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
-        ColliderShape shape = capsule.WorldShape();
+        PhysicsProxy* own = capsule._proxy;
+        // The proxy's world shape is the capsule's as long as neither its transform nor a field moved.
+        bool current = own && own->shape && !own->fieldsChanged && own->version == own->transform->version();
+        ColliderShape shape = current ? own->world : capsule.WorldShape();
         WallFilter walls;
         walls.motor = &motor;
         walls.layer = capsule.layer();
         // The capsule's own proxy shape serves when it is current; a new one only otherwise.
         std::unique_ptr<btCollisionShape> made;
         btCollisionShape* bt = nullptr;
-        if (PhysicsProxy* own = capsule._proxy; own && own->shape && own->world.SameDimensions(shape)) {
+        if (own && own->shape && own->world.SameDimensions(shape)) {
             bt = own->shape.get();
         } else {
             made = MakeShape(shape);
@@ -1122,7 +1249,25 @@ PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<Impl>(world, *
     _impl->hook = world.AddHook(FrameSlot::PhysicsStep, [this] { Step(Time::fixedDeltaTime()); });
 }
 
+namespace {
+// The last world asked for by PhysicsWorld::Of; a physics world forgets itself here as it goes.
+World* lastWorld = nullptr;
+PhysicsWorld* lastPhysics = nullptr;
+} // namespace
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (&world != lastWorld) {
+        lastPhysics = &world.GetOrAddService<PhysicsWorld>();
+        lastWorld = &world;
+    }
+    return *lastPhysics;
+}
+
 PhysicsWorld::~PhysicsWorld() {
+    if (lastPhysics == this) {
+        lastPhysics = nullptr;
+        lastWorld = nullptr;
+    }
     _impl->world.RemoveHook(_impl->hook);
 }
 

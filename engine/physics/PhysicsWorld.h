@@ -23,6 +23,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The world's physics (made on first use), without a service look-up when asked again.
+    static PhysicsWorld& Of(World& world);
+
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddBody(Rigidbody& body);

@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+ProxyGrid::ProxyGrid() : _buckets(static_cast<size_t>(Wrap) * Wrap) {}
+
 bool ProxyGrid::Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1, int maxPerAxis) {
     // Far beyond any level: such boxes are few and go on the large list.
     constexpr float limit = 1e6f;
@@ -16,29 +18,49 @@ bool ProxyGrid::Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& 
     return x1 - x0 < maxPerAxis && z1 - z0 < maxPerAxis;
 }
 
+ProxyGrid::Entry* ProxyGrid::Find(std::vector<Entry>& bucket, const GridItem& item) {
+    for (Entry& e : bucket) {
+        if (e.item == &item) return &e;
+    }
+    return nullptr;
+}
+
 void ProxyGrid::Place(GridItem& item, Vector3 min, Vector3 max) {
-    item.boxMin = min;
-    item.boxMax = max;
     int x0, z0, x1, z1;
     bool fits = Cells(min, max, x0, z0, x1, z1, MaxCellsPerAxis);
-    if (item.inGrid && !item.large && fits && x0 == item.cellMinX && z0 == item.cellMinZ && x1 == item.cellMaxX &&
-        z1 == item.cellMaxZ)
+    if (item.inGrid && item.large && !fits) {
+        Entry& e = _large[item.largeSlot];
+        e.min = min;
+        e.max = max;
         return;
-    if (item.inGrid && item.large && !fits) return;
+    }
+    if (item.inGrid && !item.large && fits && x0 == item.cellMinX && z0 == item.cellMinZ &&
+        x1 == item.cellMaxX && z1 == item.cellMaxZ) {
+        // Same cells: only the copies of the box change.
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                if (Entry* e = Find(_buckets[Bucket(x, z)], item)) {
+                    e->min = min;
+                    e->max = max;
+                }
+            }
+        }
+        return;
+    }
     Remove(item);
     item.inGrid = true;
     if (!fits) {
         item.large = true;
         item.largeSlot = _large.size();
-        _large.push_back(&item);
+        _large.push_back({min, max, 0, 0, &item});
         return;
     }
     item.cellMinX = x0;
     item.cellMinZ = z0;
     item.cellMaxX = x1;
     item.cellMaxZ = z1;
-    for (int x = x0; x <= x1; ++x) {
-        for (int z = z0; z <= z1; ++z) _cells[Key(x, z)].push_back(&item);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) _buckets[Bucket(x, z)].push_back({min, max, x0, z0, &item});
     }
 }
 
@@ -47,21 +69,18 @@ void ProxyGrid::Remove(GridItem& item) {
     item.inGrid = false;
     if (item.large) {
         item.large = false;
-        GridItem* last = _large.back();
-        _large[item.largeSlot] = last;
-        last->largeSlot = item.largeSlot;
+        _large[item.largeSlot] = _large.back();
+        _large[item.largeSlot].item->largeSlot = item.largeSlot;
         _large.pop_back();
         return;
     }
-    for (int x = item.cellMinX; x <= item.cellMaxX; ++x) {
-        for (int z = item.cellMinZ; z <= item.cellMaxZ; ++z) {
-            auto it = _cells.find(Key(x, z));
-            if (it == _cells.end()) continue;
-            auto& items = it->second;
-            auto at = std::find(items.begin(), items.end(), &item);
-            if (at == items.end()) continue;
-            *at = items.back();
-            items.pop_back();
+    for (int z = item.cellMinZ; z <= item.cellMaxZ; ++z) {
+        for (int x = item.cellMinX; x <= item.cellMaxX; ++x) {
+            auto& bucket = _buckets[Bucket(x, z)];
+            if (Entry* e = Find(bucket, item)) {
+                *e = bucket.back();
+                bucket.pop_back();
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -10,8 +10,6 @@ namespace Engine {
 
 // Where a box stands in a ProxyGrid; the grid's own bookkeeping.
 struct GridItem {
-    Vector3 boxMin, boxMax;
-    uint64_t stamp = 0;
     int cellMinX = 0, cellMinZ = 0, cellMaxX = -1, cellMaxZ = -1;
     size_t largeSlot = 0;
     bool inGrid = false;
@@ -21,10 +19,16 @@ struct GridItem {
 // A flat grid over x and z of the boxes that physics queries look through, so a query of a few metres
 // costs the few cells it covers however large the world grows. Boxes wider than the grid's reach per
 // axis (ground, level walls) sit on a list of their own that every query looks at.
+//
+// The grid wraps: cells `Wrap` apart share a bucket, so a cell is found by masking, never by hashing.
+// Each bucket keeps a copy of its boxes, so a query tests them without touching the items.
 class ProxyGrid {
 public:
     static constexpr float CellSize = 4.0f;
     static constexpr int MaxCellsPerAxis = 16;
+    static constexpr int Wrap = 64;
+
+    ProxyGrid();
 
     // Puts the item at a new box (first time or moved).
     void Place(GridItem& item, Vector3 min, Vector3 max);
@@ -35,45 +39,51 @@ public:
     template <class F> void Query(Vector3 min, Vector3 max, F&& visit);
 
 private:
-    static bool Meets(const GridItem& item, Vector3 min, Vector3 max) {
-        return item.boxMin.x <= max.x && item.boxMax.x >= min.x && item.boxMin.y <= max.y &&
-               item.boxMax.y >= min.y && item.boxMin.z <= max.z && item.boxMax.z >= min.z;
+    struct Entry {
+        Vector3 min, max;
+        // The item's first cell: of all the cells a query shares with the item, it is reported in
+        // the one nearest this corner, and so once.
+        int cellX, cellZ;
+        GridItem* item;
+    };
+
+    static bool Meets(const Entry& e, Vector3 min, Vector3 max) {
+        return e.min.x <= max.x && e.max.x >= min.x && e.min.y <= max.y && e.max.y >= min.y &&
+               e.min.z <= max.z && e.max.z >= min.z;
     }
-    static uint64_t Key(int x, int z) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+    static size_t Bucket(int x, int z) {
+        return static_cast<size_t>(x & (Wrap - 1)) + static_cast<size_t>(z & (Wrap - 1)) * Wrap;
     }
     // The cells a box covers; false for boxes too wide (or not finite) for the grid.
     static bool Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1, int maxPerAxis);
+    static Entry* Find(std::vector<Entry>& bucket, const GridItem& item);
 
-    std::unordered_map<uint64_t, std::vector<GridItem*>> _cells;
-    std::vector<GridItem*> _large;
-    uint64_t _stamp = 0;
+    std::vector<std::vector<Entry>> _buckets;
+    std::vector<Entry> _large;
 };
 
 template <class F> void ProxyGrid::Query(Vector3 min, Vector3 max, F&& visit) {
-    ++_stamp;
-    auto look = [&](GridItem* item) {
-        if (item->stamp == _stamp) return;
-        item->stamp = _stamp;
-        if (Meets(*item, min, max)) visit(item);
-    };
     int x0, z0, x1, z1;
-    bool ranged = Cells(min, max, x0, z0, x1, z1, 1 << 15);
-    if (ranged && static_cast<uint64_t>(x1 - x0 + 1) * static_cast<uint64_t>(z1 - z0 + 1) <= _cells.size()) {
-        for (int x = x0; x <= x1; ++x) {
-            for (int z = z0; z <= z1; ++z) {
-                auto it = _cells.find(Key(x, z));
-                if (it == _cells.end()) continue;
-                for (GridItem* item : it->second) look(item);
+    if (Cells(min, max, x0, z0, x1, z1, Wrap)) {
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                for (const Entry& e : _buckets[Bucket(x, z)]) {
+                    if (Meets(e, min, max) && x == std::max(e.cellX, x0) && z == std::max(e.cellZ, z0))
+                        visit(e.item);
+                }
             }
         }
     } else {
-        // A query wider than the filled part of the grid: every cell, once.
-        for (auto& [key, items] : _cells) {
-            for (GridItem* item : items) look(item);
+        // Wider than the grid wraps: every bucket once, each item in the bucket of its first cell.
+        for (size_t b = 0; b < _buckets.size(); ++b) {
+            for (const Entry& e : _buckets[b]) {
+                if (Bucket(e.cellX, e.cellZ) == b && Meets(e, min, max)) visit(e.item);
+            }
         }
     }
-    for (GridItem* item : _large) look(item);
+    for (const Entry& e : _large) {
+        if (Meets(e, min, max)) visit(e.item);
+    }
 }
 
 } // namespace Engine

@@ -23,18 +23,23 @@ public:
     Object& operator=(const Object&) = delete;
 
     // False once destroyed (from the Destroy call on, though memory is freed at the end of the frame).
-    bool IsAlive() const { return _handle->alive; }
+    bool IsAlive() const { return _alive; }
     const std::shared_ptr<ObjectHandle>& Handle() const { return _handle; }
     int GetInstanceID() const { return _instanceId; }
 
 protected:
-    void MarkDestroyed() { _handle->alive = false; }
+    void MarkDestroyed() {
+        _alive = false;
+        _handle->alive = false;
+    }
     friend class World;
     friend class GameObject;
 
 private:
     std::shared_ptr<ObjectHandle> _handle;
     int _instanceId;
+    // The handle's flag, kept here too so that the object's own checks need not reach the handle.
+    bool _alive = true;
 };
 
 // Weak reference to an object, a component or an interface a component implements. Reads as empty

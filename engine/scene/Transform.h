@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,17 @@ public:
     // A one-shot change notice for a cache of world poses: the next change of this transform or an
     // ancestor, a new parent or a new layer of its object puts it once on World::TakeChangedTransforms.
     void WatchChanges();
+    // Ends this transform's own watch without a notice, for a cache that reads the coming change
+    // itself; true when one was on. WatchChanges starts it again. Watches below are left as they are.
+    bool EndWatchQuietly() {
+        bool was = _watchSelf;
+        _watchSelf = false;
+        return was;
+    }
+    // The number the world's pose cache (the physics) gave this transform, so that a change notice
+    // leads to its entry without a search; 0 for none. The cache checks that the entry is still its.
+    uint32_t watchSlot() const { return _watchSlot; }
+    void SetWatchSlot(uint32_t slot) { _watchSlot = slot; }
 
 private:
     friend class World;
@@ -84,6 +96,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     uint64_t _version = 0;
+    uint32_t _watchSlot = 0;
     bool _watchSelf = false;
     // Some transform below is watched (every ancestor of a watched transform has this set).
     bool _watchBelow = false;

@@ -27,54 +27,80 @@ CoreSceneManager::Entry CoreSceneManager::MakeEntry(IUpdatable* updatable) {
     return entry;
 }
 
-// Each object sits in at most one queue, so the later of two requests replaces the earlier.
-void CoreSceneManager::Enqueue(std::vector<Entry>& queue, std::vector<Entry>& other, IUpdatable* updatable) {
-    // Dead entries go first: a freed subscriber's address may come back as a new object.
-    auto deadOrSame = [updatable](const Entry& e) { return !e.alive() || e.updatable == updatable; };
-    std::erase_if(other, deadOrSame);
-    std::erase_if(queue, deadOrSame);
+// Each object sits in at most one queue, so the later of two requests replaces the earlier. A request
+// found under the same address from a freed object goes the same way: the address came back as a new
+// object.
+void CoreSceneManager::Enqueue(IUpdatable* updatable, bool add) {
+    auto [it, fresh] = _pending.try_emplace(updatable);
+    if (!fresh) (it->second.add ? _toAdd : _toRemove)[it->second.index] = Entry{};
+    auto& queue = add ? _toAdd : _toRemove;
+    it->second = {add, queue.size()};
     queue.push_back(MakeEntry(updatable));
 }
 
 void CoreSceneManager::SubscribeForUpdate(IUpdatable* updatable) {
     if (!updatable) return;
-    Enqueue(_toAdd, _toRemove, updatable);
+    Enqueue(updatable, true);
 }
 
 void CoreSceneManager::UnsubscribeForUpdate(IUpdatable* updatable) {
     if (!updatable) return;
-    Enqueue(_toRemove, _toAdd, updatable);
+    Enqueue(updatable, false);
 }
 
 bool CoreSceneManager::IsSubscribed(const IUpdatable* updatable) const {
-    return std::any_of(_subscribedUpdatables.begin(), _subscribedUpdatables.end(),
-                       [updatable](const Entry& e) { return e.alive() && e.updatable == updatable; });
+    auto it = _subscribedSlots.find(updatable);
+    return it != _subscribedSlots.end() && _subscribedUpdatables[it->second].alive();
+}
+
+void CoreSceneManager::Drop(size_t slot) {
+    Entry& e = _subscribedUpdatables[slot];
+    _subscribedSlots.erase(e.updatable);
+    e = Entry{};
+    ++_droppedSlots;
+}
+
+void CoreSceneManager::Compact() {
+    std::erase_if(_subscribedUpdatables, [](const Entry& e) { return !e.updatable; });
+    for (size_t i = 0; i < _subscribedUpdatables.size(); ++i)
+        _subscribedSlots[_subscribedUpdatables[i].updatable] = i;
+    _droppedSlots = 0;
 }
 
 void CoreSceneManager::ApplyQueues() {
-    std::erase_if(_subscribedUpdatables, [this](const Entry& e) {
-        if (e.alive()) return false;
-        _subscribedSet.erase(e.updatable);
-        return true;
-    });
-    for (const Entry& e : _toAdd) {
-        if (!e.alive()) continue;
-        if (_subscribedSet.insert(e.updatable).second) _subscribedUpdatables.push_back(e);
+    // Additions before removals; a destroyed subscriber found under a requested address is dropped.
+    for (Entry& e : _toAdd) {
+        if (!e.updatable || !e.alive()) continue;
+        auto [it, fresh] = _subscribedSlots.try_emplace(e.updatable, _subscribedUpdatables.size());
+        if (!fresh) {
+            if (_subscribedUpdatables[it->second].alive()) continue;
+            Drop(it->second);
+            _subscribedSlots.emplace(e.updatable, _subscribedUpdatables.size());
+        }
+        _subscribedUpdatables.push_back(std::move(e));
     }
     for (const Entry& e : _toRemove) {
-        if (_subscribedSet.erase(e.updatable) == 0) continue;
-        std::erase_if(_subscribedUpdatables, [&e](const Entry& s) { return s.updatable == e.updatable; });
+        if (!e.updatable || !e.alive()) continue;
+        if (auto it = _subscribedSlots.find(e.updatable); it != _subscribedSlots.end()) Drop(it->second);
     }
     _toRemove.clear();
     _toAdd.clear();
+    _pending.clear();
+    if (_droppedSlots > 0 && _droppedSlots * 2 >= _subscribedUpdatables.size()) Compact();
 }
 
 void CoreSceneManager::GameUpdate(float deltaTime) {
     ApplyQueues();
-    // Requests made while walking only fill the queues, so the list stays as it is.
+    // Requests made while walking only fill the queues, so the ticked set stays as it is; a destroyed
+    // subscriber is skipped and dropped on the way.
     for (size_t i = 0; i < _subscribedUpdatables.size(); ++i) {
         const Entry& e = _subscribedUpdatables[i];
-        if (e.alive()) e.updatable->GameUpdate(deltaTime);
+        if (!e.updatable) continue;
+        if (!e.alive()) {
+            Drop(i);
+            continue;
+        }
+        e.updatable->GameUpdate(deltaTime);
     }
 }
 

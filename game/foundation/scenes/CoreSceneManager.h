@@ -8,7 +8,7 @@
 #include "game/foundation/core/IUpdatable.h"
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class Level;
@@ -65,14 +65,27 @@ private:
         std::shared_ptr<Engine::ObjectHandle> handle;
         bool alive() const { return !handle || handle->alive; }
     };
+    // Where an object's pending request stands.
+    struct Pending {
+        bool add = false;
+        size_t index = 0;
+    };
     static Entry MakeEntry(IUpdatable* updatable);
-    static void Enqueue(std::vector<Entry>& queue, std::vector<Entry>& other, IUpdatable* updatable);
+    void Enqueue(IUpdatable* updatable, bool add);
     void ApplyQueues();
+    // Leaves an empty entry in the ticked list; the list closes up once half of it is empty.
+    void Drop(size_t slot);
+    void Compact();
     void RunLevelStartSequence(Engine::Ref<::Player> player);
 
+    // Ticked in this order. Each costs O(1) to add, find or drop, so many units coming or going in
+    // one frame stay linear.
     std::vector<Entry> _subscribedUpdatables;
-    std::unordered_set<const IUpdatable*> _subscribedSet;
+    std::unordered_map<const IUpdatable*, size_t> _subscribedSlots;
+    size_t _droppedSlots = 0;
+    // Requests since the last tick; a later request of the same object empties its earlier entry.
     std::vector<Entry> _toAdd;
     std::vector<Entry> _toRemove;
+    std::unordered_map<const IUpdatable*, Pending> _pending;
     Engine::Ref<::Level> _level;
 };

@@ -105,6 +105,43 @@ TEST_F(OverlapTest, FollowsTransformsActivationAndDestruction) {
     EXPECT_TRUE(Physics::OverlapSphere({5, 0, 0}, 0.1f).empty());
 }
 
+// The query grid folds the plane into 4 m cells that repeat every 256 m: colliders that share cells
+// only across a fold, or span several cells, or meet a query wider than one fold, come back once each
+// and only where they stand.
+TEST_F(OverlapTest, FindsEachColliderOnceWhereverTheQueryGridFoldsOrSplitsIt) {
+    Sphere("origin", {1, 0, 1});
+    Sphere("one fold east", {257, 0, 1});
+    Sphere("one fold south", {1, 0, -255});
+    // Straddles the corner of four cells, near the origin's.
+    Sphere("straddling", {4, 0, 4}, 1.5f);
+    Box("wall", {0, 0, 100}, {600, 2, 1});
+    struct Case {
+        const char* name;
+        Vector3 center;
+        float radius;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"at the origin", {1, 0, 1}, 1.0f, {"origin"}},
+        {"a fold east", {257, 0, 1}, 1.0f, {"one fold east"}},
+        {"a fold south", {1, 0, -255}, 1.0f, {"one fold south"}},
+        {"across the straddling one's cells", {4, 0, 4}, 4.0f, {"origin", "straddling"}},
+        {"wider than a fold",
+         {0, 0, 0},
+         400.0f,
+         {"origin", "one fold east", "one fold south", "straddling", "wall"}},
+        {"along the wide wall", {250, 0, 100}, 1.0f, {"wall"}},
+        {"a fold off both ways, nothing there", {257, 0, 257}, 1.0f, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.center, c.radius)), c.expected) << c.name;
+    }
+    // Moved across a fold, it answers only where it went.
+    w.world.FindGameObject("origin")->transform().SetPosition({1, 0, 257});
+    EXPECT_TRUE(Physics::OverlapSphere({1, 0, 1}, 1.0f).empty());
+    EXPECT_EQ(Names(Physics::OverlapSphere({1, 0, 257}, 1.0f)), (std::vector<std::string>{"origin"}));
+}
+
 TEST_F(OverlapTest, ReportsBoundsInWorldSpace) {
     auto* box = Box("box", {1, 2, 3}, {2, 4, 6});
     box->transform().SetRotation(Quaternion::Euler(0, 90, 0));

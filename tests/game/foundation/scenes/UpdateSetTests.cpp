@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +194,42 @@ TEST_F(UpdateSetTest, AStoppedLevelClockTicksNothingAndKeepsTheQueues) {
     EXPECT_EQ(leaving->ticks, 1);
     EXPECT_EQ(joining->ticks, 1);
     EXPECT_FLOAT_EQ(GameTime::TimePassed(), 0.5f);
+}
+
+// A battle's end: most units leave or die in one frame, newcomers join behind the rest.
+TEST_F(UpdateSetTest, ManyLeavingInOneFrameKeepTheRestInSubscriptionOrder) {
+    auto* manager = MakeManager();
+    std::vector<std::string> order;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "t" + std::to_string(i);
+        tickers.push_back(MakeTicker(name.c_str()));
+        tickers.back()->onTick = [&order, name] { order.push_back(name); };
+        manager->SubscribeForUpdate(tickers.back());
+    }
+    manager->GameUpdate(0.02f);
+    ASSERT_EQ(order.size(), 12u);
+
+    for (int i : {0, 2, 3, 5, 6, 8, 11}) manager->UnsubscribeForUpdate(tickers[static_cast<size_t>(i)]);
+    w.world.Destroy(&tickers[9]->gameObject());
+    order.clear();
+    w.Step(); // ticks through the frame loop, then frees the destroyed one
+    EXPECT_EQ(order, (std::vector<std::string>{"t1", "t4", "t7", "t10"}));
+
+    Ticker* late = MakeTicker("late");
+    late->onTick = [&order] { order.push_back("late"); };
+    manager->SubscribeForUpdate(late);
+    manager->SubscribeForUpdate(tickers[4]);
+    order.clear();
+    manager->GameUpdate(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"t1", "t4", "t7", "t10", "late"}));
+    for (int i : {0, 11}) EXPECT_FALSE(manager->IsSubscribed(tickers[static_cast<size_t>(i)])) << i;
+    EXPECT_TRUE(manager->IsSubscribed(late));
+
+    manager->SubscribeForUpdate(tickers[0]);
+    order.clear();
+    manager->GameUpdate(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"t1", "t4", "t7", "t10", "late", "t0"}));
 }
 
 struct ScaleCase {
