@@ -13,6 +13,7 @@
 #include "game/foundation/data/CombatUnitSpawnerData.h"
 #include "game/foundation/data/DataFieldTraits.h"
 #include "game/foundation/data/DataRecordReader.h"
+#include "game/foundation/data/RegisterRecord.h"
 #include "game/foundation/data/FarmData.h"
 #include "game/foundation/data/GameResources.h"
 #include "game/foundation/data/GameResourcesData.h"
@@ -37,24 +38,6 @@ using Json = nlohmann::json;
 
 std::string AssetNameOf(const LoadContext& ctx) {
     return std::filesystem::path(ctx.file()).stem().string();
-}
-
-// A data file is { "type": "<record type>", "fields": { ... } }; the record's own members sit under
-// "fields" so that a record may have a field called "type".
-template <class T, class ReadFields>
-void RegisterRecord(Engine::AssetStore& assets, const std::string& typeName, ReadFields readFields) {
-    assets.RegisterType<T>(typeName, [readFields](const Json& file, LoadContext& ctx) {
-        DataRecordReader(file, ctx).Known("type").Known("fields").Finish();
-        static const Json kEmpty = Json::object();
-        auto found = file.find("fields");
-        const Json& fields = found == file.end() ? kEmpty : *found;
-        LoadContext::Scope scope(ctx, "fields");
-        T record;
-        DataRecordReader reader(fields, ctx);
-        readFields(reader, record, ctx);
-        reader.Finish();
-        return record;
-    });
 }
 
 void ReadObjectiveBase(DataRecordReader& r, ObjectiveData& d, const LoadContext& ctx) {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/AssetStore.h"
 #include "game/foundation/data/DataRecordReader.h"
+#include "game/foundation/data/RegisterRecord.h"
 #include "game/presentation/sound/SoundGroup.h"
 #include "game/presentation/sound/SoundSettings3D.h"
 #include "game/presentation/sound/Sounds.h"
@@ -13,23 +14,6 @@ namespace {
 
 using Engine::LoadContext;
 using Json = nlohmann::json;
-
-// { "type": "<record type>", "fields": { ... } }, as every data file.
-template <class T, class ReadFields>
-void RegisterRecord(Engine::AssetStore& assets, const std::string& typeName, ReadFields readFields) {
-    assets.RegisterType<T>(typeName, [readFields](const Json& file, LoadContext& ctx) {
-        DataRecordReader(file, ctx).Known("type").Known("fields").Finish();
-        static const Json kEmpty = Json::object();
-        auto found = file.find("fields");
-        const Json& fields = found == file.end() ? kEmpty : *found;
-        LoadContext::Scope scope(ctx, "fields");
-        T record;
-        DataRecordReader reader(fields, ctx);
-        readFields(reader, record, ctx);
-        reader.Finish();
-        return record;
-    });
-}
 
 }  // namespace
 
