@@ -12,6 +12,8 @@
 struct CommandLine {
     bool headless = true;
     bool help = false;
+    // Every analytics event the native stand-in receives goes to <data-dir>/events.jsonl.
+    bool recordEvents = false;
     std::string dataDir;
     std::string contentDir;
     std::string deviceFile;

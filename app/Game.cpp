@@ -69,6 +69,7 @@ int RunGame(const CommandLine& options) {
     if (options.clock) Time::SetDeviceClockUnix(*options.clock);
     // After the clock: the stand-in notes the application's start second.
     NativeBridge::Configure(*nativeSettings, seed);
+    if (options.recordEvents) NativeBridge::SetEventLog((std::filesystem::path(dataDir) / "events.jsonl").string());
     HalvaneSpace::HalvaneConfig::Configure(*publisherSettings);
 
     PlayerPrefs::Open(dataDir);

@@ -1,12 +1,19 @@
 #include "engine/platform/NativeBridge.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/AdQuality.h"
+#include "engine/platform/AttributionSdk.h"
+#include "engine/platform/HeaderBidding.h"
 #include "engine/platform/Messages.h"
 #include "engine/time/Time.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
@@ -17,14 +24,19 @@ namespace Engine {
 namespace {
 
 using Type = NativeArg::Type;
-enum class Returns { Void, String, Int, Bool };
-using Answer = std::variant<std::monostate, std::string, int32_t, bool>;
+enum class Returns { Void, String, Int, Bool, Object };
+using Answer = std::variant<std::monostate, std::string, int32_t, bool, NativeObject>;
+
+// The stand-in's only objects: the game's activity and its view.
+constexpr int32_t ActivityHandle = 1;
+constexpr int32_t ViewHandle = 2;
 
 struct Member {
     bool field = false;
     Returns returns = Returns::Void;
     std::vector<Type> params;
     std::function<Answer(const std::vector<NativeArg>&)> answer;
+    bool instance = false;
 };
 
 struct State {
@@ -35,6 +47,7 @@ struct State {
     std::string sessionId;
     int64_t lookupFrame = -1;  // frame of the last determineAdvertisingInfo
     int32_t startTimestamp = 0;
+    std::string eventLog;
 };
 
 int32_t DeviceSecondNow() {
@@ -88,6 +101,24 @@ void Record(NativeCall::Kind kind, const std::string& className, const std::stri
 
 Answer None(const std::vector<NativeArg>&) { return std::monostate{}; }
 
+Answer SendEvent(const std::vector<NativeArg>& args) {
+    const std::string& path = S().eventLog;
+    if (path.empty()) return std::monostate{};
+    nlohmann::ordered_json line;
+    line["frame"] = Time::frameCount();
+    line["realtime"] = Time::realtimeSinceStartupAsDouble();
+    line["name"] = args[0].Text();
+    auto envelope = nlohmann::ordered_json::parse(args[1].Text(), nullptr, false);
+    if (envelope.is_discarded()) line["envelope"] = args[1].Text();
+    else line["envelope"] = std::move(envelope);
+    line["fps"] = args[2].Text();
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    out.flush();
+    if (!out) Log::Error("Native", "cannot append to the event log " + path);
+    return std::monostate{};
+}
+
 Answer ShowConsentPopup(const std::vector<NativeArg>&) {
     const auto& consent = S().settings.consent;
     if (!consent.status) return std::monostate{};
@@ -116,7 +147,7 @@ const Classes& Simulated() {
                                 }};
         java["initializeFB"] = {false, Returns::Void, {}, None};
         java["showRatePopup"] = {false, Returns::Void, {}, None};
-        java["SendEvent"] = {false, Returns::Void, {Type::String, Type::String, Type::String}, None};
+        java["SendEvent"] = {false, Returns::Void, {Type::String, Type::String, Type::String}, SendEvent};
         java["getInstallStore"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
                                        return Answer{S().settings.installStore};
                                    }};
@@ -158,6 +189,26 @@ const Classes& Simulated() {
         locale["getLanguage"] = {false, Returns::String, {}, [](const std::vector<NativeArg>&) {
                                      return Answer{S().settings.locale};
                                  }};
+
+        auto& haptics = c[NativeBridge::HapticConstantsClass];
+        auto constant = [](int32_t value) {
+            return Member{true, Returns::Int, {}, [value](const std::vector<NativeArg>&) { return Answer{value}; }};
+        };
+        haptics["KEYBOARD_TAP"] = constant(3);
+        haptics["VIRTUAL_KEY"] = constant(1);
+        haptics["FLAG_IGNORE_GLOBAL_SETTING"] = constant(2);
+
+        c[NativeBridge::PlayerClass]["currentActivity"] = {
+            true, Returns::Object, {}, [](const std::vector<NativeArg>&) {
+                return Answer{NativeObject{NativeBridge::PlayerActivityClass, ActivityHandle}};
+            }};
+        c[NativeBridge::PlayerActivityClass]["playerView"] = {
+            true, Returns::Object, {},
+            [](const std::vector<NativeArg>&) { return Answer{NativeObject{NativeBridge::ViewClass, ViewHandle}}; },
+            true};
+        c[NativeBridge::ViewClass]["performHapticFeedback"] = {
+            false, Returns::Bool, {Type::Int, Type::Int}, [](const std::vector<NativeArg>&) { return Answer{true}; },
+            true};
         return c;
     }();
     return classes;
@@ -180,6 +231,7 @@ const char* ReturnName(Returns returns) {
         case Returns::String: return "String";
         case Returns::Int: return "int";
         case Returns::Bool: return "boolean";
+        case Returns::Object: return "Object";
     }
     return "?";
 }
@@ -190,20 +242,23 @@ std::string Signature(const std::vector<NativeArg>& args, Returns returns) {
     return text + ") " + ReturnName(returns);
 }
 
+// self: the object of an instance member, null for a static one.
 Answer Invoke(bool field, Returns returns, const std::string& className, const std::string& member,
-              const std::vector<NativeArg>& args) {
+              const std::vector<NativeArg>& args, const NativeObject* self = nullptr) {
     Record(field ? NativeCall::Kind::FieldRead : NativeCall::Kind::Call, className, member, args);
     const std::string name = className + "." + member;
+    if (self && !*self) throw NativeError("null object for " + name);
     const auto& classes = Simulated();
     auto cls = classes.find(className);
     if (cls == classes.end()) throw NativeError("native class not found: " + className);
     auto it = cls->second.find(member);
-    if (it == cls->second.end() || it->second.field != field)
-        throw NativeError(std::string(field ? "no static field " : "no static method ") + name);
+    const char* scope = self ? "instance " : "static ";
+    if (it == cls->second.end() || it->second.field != field || it->second.instance != (self != nullptr))
+        throw NativeError(std::string("no ") + scope + (field ? "field " : "method ") + name);
     const Member& m = it->second;
     bool matches = m.returns == returns && m.params.size() == args.size();
     for (size_t i = 0; matches && i < args.size(); ++i) matches = m.params[i] == args[i].type();
-    if (!matches) throw NativeError("no static " + std::string(field ? "field " : "method ") + name + " of type " +
+    if (!matches) throw NativeError("no " + std::string(scope) + (field ? "field " : "method ") + name + " of type " +
                                     Signature(args, returns));
     const auto& failing = S().settings.failing;
     if (std::find(failing.begin(), failing.end(), name) != failing.end())
@@ -215,11 +270,26 @@ Answer Invoke(bool field, Returns returns, const std::string& className, const s
 
 void NativeBridge::Configure(const NativeSettings& settings, uint32_t seed) {
     State& s = S();
+    const std::string eventLog = s.eventLog;
     s = State{};
+    s.eventLog = eventLog;
     s.settings = settings;
     s.rng.seed(seed);
     s.startTimestamp = DeviceSecondNow();
+    AdMediation::Reset();
+    HeaderBidding::Reset();
+    AdQuality::Reset();
+    AttributionSdk::Reset();
 }
+
+void NativeBridge::SetEventLog(const std::string& path) { S().eventLog = path; }
+
+void NativeBridge::RecordSdkCall(const std::string& sdk, const std::string& member,
+                                 const std::vector<NativeArg>& args) {
+    Record(NativeCall::Kind::Call, sdk, member, args);
+}
+
+uint32_t NativeBridge::Draw() { return static_cast<uint32_t>(S().rng()); }
 
 const NativeSettings& NativeBridge::settings() { return S().settings; }
 
@@ -246,6 +316,22 @@ std::string NativeBridge::GetStaticString(const std::string& className, const st
     return std::get<std::string>(Invoke(true, Returns::String, className, field, {}));
 }
 
+int32_t NativeBridge::GetStaticInt(const std::string& className, const std::string& field) {
+    return std::get<int32_t>(Invoke(true, Returns::Int, className, field, {}));
+}
+
+NativeObject NativeBridge::GetStaticObject(const std::string& className, const std::string& field) {
+    return std::get<NativeObject>(Invoke(true, Returns::Object, className, field, {}));
+}
+
+NativeObject NativeBridge::GetObjectField(const NativeObject& object, const std::string& field) {
+    return std::get<NativeObject>(Invoke(true, Returns::Object, object.className, field, {}, &object));
+}
+
+bool NativeBridge::CallBool(const NativeObject& object, const std::string& method, const std::vector<NativeArg>& args) {
+    return std::get<bool>(Invoke(false, Returns::Bool, object.className, method, args, &object));
+}
+
 bool NativeBridge::IsSimulatedMember(const std::string& classDotMember) {
     auto dot = classDotMember.rfind('.');
     if (dot == std::string::npos) return false;
@@ -259,6 +345,9 @@ void NativeBridge::ClearCalls() { S().calls.clear(); }
 const std::map<std::string, std::string>& NativeBridge::CrashKeys() { return S().crashKeys; }
 const std::string& NativeBridge::SessionId() { return S().sessionId; }
 
-void NativeBridge::ResetForTests() { Configure(NativeSettings{}, 0); }
+void NativeBridge::ResetForTests() {
+    S().eventLog.clear();
+    Configure(NativeSettings{}, 0);
+}
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -57,6 +58,24 @@ public:
         out = static_cast<int32_t>(it->get<int64_t>());
     }
 
+    void Seconds(const json& object, const std::string& pointer, const char* name, double& out,
+                 double max = std::numeric_limits<double>::max()) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() > max)
+            return Fail(pointer + "/" + name, max < 2.0 ? "must be a number from 0 to 1" : "must be a number (0 or more)");
+        out = it->get<double>();
+    }
+
+    void OptionalText(const json& object, const std::string& pointer, const char* name,
+                      std::optional<std::string>& out) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (it->is_null()) out.reset();
+        else if (it->is_string()) out = it->get<std::string>();
+        else Fail(pointer + "/" + name, "must be a string or null");
+    }
+
     static std::string Escape(const std::string& name) {
         std::string out;
         for (char c : name) {
@@ -82,7 +101,8 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
     if (doc.is_discarded()) return R::Fail(sourceName + ": not valid JSON");
     NativeSettings s;
     Reader r(sourceName);
-    if (!r.Object(doc, "", {"consent", "advertisingId", "installStore", "pushToken", "locale", "failing"}))
+    if (!r.Object(doc, "", {"consent", "advertisingId", "installStore", "pushToken", "locale", "failing", "ads",
+                                "headerBidding", "adQuality"}))
         return R::Fail(r.error());
 
     if (auto it = doc.find("consent"); it != doc.end() && r.Object(*it, "/consent", {"status", "afterFrames"})) {
@@ -120,6 +140,55 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
                 }
             }
         }
+    }
+    if (auto it = doc.find("ads");
+        it != doc.end() && r.Object(*it, "/ads", {"initSeconds", "networks", "banner", "revenue"})) {
+        r.Seconds(*it, "/ads", "initSeconds", s.ads.initSeconds);
+        r.Seconds(*it, "/ads", "revenue", s.ads.revenue);
+        if (auto networks = it->find("networks"); networks != it->end()) {
+            if (!networks->is_array()) {
+                r.Fail("/ads/networks", "must be an array of networks");
+            } else {
+                s.ads.networks.clear();
+                for (size_t i = 0; i < networks->size(); ++i) {
+                    const std::string pointer = "/ads/networks/" + std::to_string(i);
+                    const json& entry = (*networks)[i];
+                    if (!r.Object(entry, pointer, {"name", "adapterVersion", "sdkVersion"})) break;
+                    NativeSettings::MediatedNetwork network;
+                    r.Text(entry, pointer, "name", network.name);
+                    r.Text(entry, pointer, "adapterVersion", network.adapterVersion);
+                    r.Text(entry, pointer, "sdkVersion", network.sdkVersion);
+                    s.ads.networks.push_back(network);
+                }
+            }
+        }
+        if (auto banner = it->find("banner");
+            banner != it->end() && r.Object(*banner, "/ads/banner", {"loadSeconds", "fill", "refreshSeconds"})) {
+            r.Seconds(*banner, "/ads/banner", "loadSeconds", s.ads.banner.loadSeconds);
+            r.Seconds(*banner, "/ads/banner", "fill", s.ads.banner.fill, 1.0);
+            r.Seconds(*banner, "/ads/banner", "refreshSeconds", s.ads.banner.refreshSeconds);
+            if (s.ads.banner.refreshSeconds <= 0.0) r.Fail("/ads/banner/refreshSeconds", "must be above 0");
+        }
+    }
+    if (auto it = doc.find("headerBidding"); it != doc.end() && r.Object(*it, "/headerBidding", {"error"})) {
+        if (auto error = it->find("error"); error != it->end() && !error->is_null()) {
+            if (r.Object(*error, "/headerBidding/error", {"code", "message"})) {
+                NativeSettings::BidError bid;
+                auto code = error->find("code");
+                if (code == error->end() || !code->is_number_integer() || code->get<int64_t>() < INT32_MIN ||
+                    code->get<int64_t>() > INT32_MAX)
+                    r.Fail("/headerBidding/error/code", "must be a whole number");
+                else
+                    bid.code = static_cast<int32_t>(code->get<int64_t>());
+                r.Text(*error, "/headerBidding/error", "message", bid.message);
+                s.headerBidding.error = bid;
+            }
+        }
+    }
+    if (auto it = doc.find("adQuality");
+        it != doc.end() && r.Object(*it, "/adQuality", {"initSeconds", "initError"})) {
+        r.Seconds(*it, "/adQuality", "initSeconds", s.adQuality.initSeconds);
+        r.OptionalText(*it, "/adQuality", "initError", s.adQuality.initError);
     }
     if (r.failed()) return R::Fail(r.error());
     return R::Ok(std::move(s));

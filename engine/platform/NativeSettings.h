@@ -13,7 +13,13 @@ namespace Engine {
 // Every member is optional; the defaults are:
 //   {"consent": {"status": "Done", "afterFrames": 2},
 //    "advertisingId": {"id": "5f0c7e2a-3b9d-4c61-8a2e-91d4b7f3c058", "lookupFrames": 3},
-//    "installStore": "direct", "pushToken": "", "locale": "en", "failing": []}
+//    "installStore": "direct", "pushToken": "", "locale": "en", "failing": [],
+//    "ads": {"initSeconds": 0.5, "networks": [{"name": "BoneNet", "adapterVersion": "1.0.0",
+//            "sdkVersion": "1.0.0"}], "banner": {"loadSeconds": 1.0, "fill": 1.0, "refreshSeconds": 30},
+//            "revenue": 0.0005},
+//    "headerBidding": {"error": null},          (or {"code": 3, "message": "no bid"}: every bid fails)
+//    "adQuality": {"initSeconds": 0.2, "initError": null}}   (a text: start-up reports that error)
+// Seconds are real time, numbers >= 0; "fill" is the chance (0 to 1) that a banner load succeeds.
 // "status" may be null: the consent flow then never answers. Frame counts are whole numbers >= 0.
 // "failing" lists "Class.member" names (e.g. "com.Halvane.HalvaneJava.CheckIdfa") whose call or read
 // throws NativeError. An unknown member, a wrong type or a failing name that names no simulated member
@@ -27,12 +33,43 @@ struct NativeSettings {
         std::string id = "5f0c7e2a-3b9d-4c61-8a2e-91d4b7f3c058";
         int32_t lookupFrames = 3;
     };
+    struct MediatedNetwork {
+        std::string name;
+        std::string adapterVersion;
+        std::string sdkVersion;
+        bool operator==(const MediatedNetwork&) const = default;
+    };
+    struct Banner {
+        double loadSeconds = 1.0;
+        double fill = 1.0;
+        double refreshSeconds = 30.0;
+    };
+    struct Ads {
+        double initSeconds = 0.5;
+        std::vector<MediatedNetwork> networks{{"BoneNet", "1.0.0", "1.0.0"}};
+        Banner banner;
+        double revenue = 0.0005;
+    };
+    struct BidError {
+        int32_t code = 0;
+        std::string message;
+    };
+    struct HeaderBidding {
+        std::optional<BidError> error;
+    };
+    struct AdQuality {
+        double initSeconds = 0.2;
+        std::optional<std::string> initError;
+    };
     Consent consent;
     AdvertisingId advertisingId;
     std::string installStore = "direct";
     std::string pushToken;
     std::string locale = "en";
     std::vector<std::string> failing;
+    Ads ads;
+    HeaderBidding headerBidding;
+    AdQuality adQuality;
 
     // sourceName names the file in errors: "<sourceName>: /consent/afterFrames: ...".
     static Result<NativeSettings> Parse(const std::string& jsonText, const std::string& sourceName);

@@ -1,7 +1,10 @@
 #include "game/publisher/Halvane.h"
 
+#include "game/publisher/HalvaneAds.h"
 #include "game/publisher/HalvaneManager.h"
+#include "game/publisher/HalvaneRemoteConfig.h"
 
+using HalvaneSpace::HalvaneAds;
 using HalvaneSpace::HalvaneManager;
 
 const HalvaneSpace::HalvaneInfo& Halvane::info() {
@@ -15,3 +18,66 @@ const HalvaneSpace::RemoteGameConfig& Halvane::remoteConfig() { return HalvaneMa
 bool Halvane::noAds() { return HalvaneManager::noAds; }
 
 void Halvane::Init() { HalvaneManager::Init(); }
+
+void Halvane::SendEvent(const std::string& name, const std::string& context) {
+    if (HalvaneSpace::HalvaneRemoteConfig::gameInternalSettings.events_disable_custom) return;
+    HalvaneManager::SendEvent(name, context);
+}
+
+void Halvane::SendEvent(const std::string& name, int level, int stage, const std::string& context) {
+    if (HalvaneSpace::HalvaneRemoteConfig::gameInternalSettings.events_disable_custom) return;
+    HalvaneManager::SendEvent(name, level, stage, context);
+}
+
+void Halvane::LevelStart(int level, const std::string& context) { HalvaneManager::LevelStart(level, context); }
+void Halvane::LevelComplete(int level, const std::string& context) { HalvaneManager::LevelComplete(level, context); }
+void Halvane::LevelFail(int level, const std::string& context) { HalvaneManager::LevelFail(level, context); }
+void Halvane::StageStart(int level, int stage, const std::string& context) {
+    HalvaneManager::StageStart(level, stage, context);
+}
+void Halvane::StageComplete(int level, int stage, const std::string& context) {
+    HalvaneManager::StageComplete(level, stage, context);
+}
+void Halvane::StageFail(int level, int stage, const std::string& context) {
+    HalvaneManager::StageFail(level, stage, context);
+}
+void Halvane::SoftIncome(int amount, int total, const std::string& place) {
+    HalvaneManager::SoftIncome(amount, total, place);
+}
+void Halvane::SoftOutcome(int amount, int total, const std::string& place) {
+    HalvaneManager::SoftOutcome(amount, total, place);
+}
+void Halvane::HardIncome(int amount, int total, const std::string& place) {
+    HalvaneManager::HardIncome(amount, total, place);
+}
+void Halvane::HardOutcome(int amount, int total, const std::string& place) {
+    HalvaneManager::HardOutcome(amount, total, place);
+}
+void Halvane::ProgressionStart(const std::string& world, const std::string& stage, int seq) {
+    HalvaneManager::ProgressionStart(world, stage, seq);
+}
+void Halvane::ProgressionCompleted(const std::string& world, const std::string& stage, int seq, int duration) {
+    HalvaneManager::ProgressionCompleted(world, stage, seq, duration);
+}
+void Halvane::ProgressionFailed(const std::string& world, const std::string& stage, int seq) {
+    HalvaneManager::ProgressionFailed(world, stage, seq);
+}
+void Halvane::SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement) {
+    HalvaneManager::SendEventPromoShow(promoTargetAppName, placement);
+}
+void Halvane::SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement) {
+    HalvaneManager::SendEventPromoClick(promoTargetAppName, placement);
+}
+void Halvane::LogGameLoadTime() { HalvaneManager::LogGameLoadTime(); }
+void Halvane::CrashReportCustomKey(const std::string& key, const std::string& value) {
+    HalvaneManager::CrashReportCustomKey(key, value);
+}
+
+void Halvane::ShowBanner() {
+    HalvaneManager::SendEventAfterInit("banner_start", "");
+    HalvaneAds::ShowBanner();
+}
+
+void Halvane::HideBanner() { HalvaneAds::HideBanner(); }
+void Halvane::StopBannerAutoRefresh() { HalvaneAds::StopBannerAutoRefresh(); }
+void Halvane::StartBannerAutoRefresh() { HalvaneAds::StartBannerAutoRefresh(); }

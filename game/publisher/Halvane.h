@@ -15,4 +15,31 @@ public:
     static bool noAds();
 
     static void Init();
+
+    // Custom events: nothing is sent while internals "events_disable_custom" is set.
+    static void SendEvent(const std::string& name, const std::string& context);
+    static void SendEvent(const std::string& name, int level, int stage, const std::string& context);
+    static void LevelStart(int level, const std::string& context);
+    static void LevelComplete(int level, const std::string& context);
+    static void LevelFail(int level, const std::string& context);
+    static void StageStart(int level, int stage, const std::string& context);
+    static void StageComplete(int level, int stage, const std::string& context);
+    static void StageFail(int level, int stage, const std::string& context);
+    static void SoftIncome(int amount, int total, const std::string& place);
+    static void SoftOutcome(int amount, int total, const std::string& place);
+    static void HardIncome(int amount, int total, const std::string& place);
+    static void HardOutcome(int amount, int total, const std::string& place);
+    static void ProgressionStart(const std::string& world, const std::string& stage, int seq);
+    static void ProgressionCompleted(const std::string& world, const std::string& stage, int seq, int duration);
+    static void ProgressionFailed(const std::string& world, const std::string& stage, int seq);
+    static void SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement);
+    static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
+    static void LogGameLoadTime();
+    static void CrashReportCustomKey(const std::string& key, const std::string& value);
+
+    // Queues "banner_start" until the services are initialized, then asks for the banner.
+    static void ShowBanner();
+    static void HideBanner();
+    static void StopBannerAutoRefresh();
+    static void StartBannerAutoRefresh();
 };

@@ -19,9 +19,11 @@
 #include "game/publisher/HalvanePlatformManager.h"
 #include "game/publisher/HalvaneRemoteConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace HalvaneSpace {
 
@@ -217,8 +219,39 @@ Engine::Routine HalvaneManager::AdvertisingIdRoutine() {
 }
 
 Engine::Routine HalvaneManager::PingRoutine() {
-    // Filled in by its own issue.
-    co_return;
+    double lastSampleTime = Engine::Time::realtimeSinceStartupAsDouble();
+    int tickCount = 0;
+    int32_t playTime = PlayerPrefs::GetInt("halvane_play_time", 0);
+    bool wasLevelStarted = _level_started;
+    std::vector<int64_t> samples;
+    framesCountFPS = 0;
+    for (;;) {
+        co_await Engine::WaitForSecondsRealtime(1.0f);
+        ++tickCount;
+        ++playTime;
+        PlayerPrefs::SetInt("halvane_play_time", playTime);
+
+        const double now = Engine::Time::realtimeSinceStartupAsDouble();
+        const double seconds = now - lastSampleTime;
+        const double rate = seconds > 0.0 ? std::trunc(framesCountFPS / seconds) : 0.0;
+        const int64_t sample = std::isfinite(rate) ? static_cast<int64_t>(std::clamp(rate, 0.0, 1e9)) : 0;
+        lastSampleTime = now;
+        framesCountFPS = 0;
+
+        const bool levelChanged = _level_started != wasLevelStarted;
+        if (levelChanged || tickCount >= 20) {
+            std::string fps = "[";
+            for (size_t i = 0; i < samples.size(); ++i) fps += (i ? "," : "") + std::to_string(samples[i]);
+            fps += "]";
+            if (wasLevelStarted) SendFPSEvent("ping", StoredLevel(), StoredStage(), fps);
+            else SendFPSEvent("ping", 0, 0, fps);
+            samples.clear();
+            tickCount = 0;
+            PlayerPrefs::Save();
+        }
+        if (!levelChanged) samples.push_back(sample);
+        wasLevelStarted = _level_started;
+    }
 }
 
 bool HalvaneManager::IsDebuggable() {
@@ -283,16 +316,6 @@ void HalvaneManager::TrackingPopupCallback(const std::string& status) {
     trackingPopupStatus = status;
 }
 
-void HalvaneManager::SendEvent(const std::string& eventName, const std::string& context) {
-    // Filled in by its own issue.
-    (void)eventName, (void)context;
-}
-
-void HalvaneManager::SendEventAfterInit(const std::string& eventName, const std::string& context) {
-    // Filled in by its own issue.
-    (void)eventName, (void)context;
-}
-
 void HalvaneManager::Awake() {
     _consentReceiver = Engine::Messages::Register(Engine::NativeBridge::MessageObject, "GooleCMPCallback",
                                                   [](const std::string& text) { GooleCMPCallback(text); });
@@ -333,6 +356,7 @@ void HalvaneManager::OnApplicationPause(bool paused) {
 }
 
 void HalvaneManager::ResetForTests() {
+    HalvaneAds::ResetForTests();
     instance.Reset();
     halvaneSavedSettings = {};
     initialized = false;

@@ -102,10 +102,39 @@ public:
     static void GooleCMPCallback(const std::string& status);
     static void TrackingPopupCallback(const std::string& status);
 
-    // Filled in by its own issue.
+    // The send forms (the drop rules are HalvanePlatformManager::SendEvent's). Level and stage, where
+    // not given, are the stored "halvane_level" and "halvane_stage".
     static void SendEvent(const std::string& eventName, const std::string& context);
-    // Filled in by its own issue.
+    static void SendEvent(const std::string& eventName, int level, int stage, const std::string& context);
+    static void SendFPSEvent(const std::string& eventName, int level, int stage, const std::string& fps);
+    static void SendAdEvent(const std::string& eventName, const std::string& placement, const std::string& networkName,
+                            const std::string& networkPlacementID, double revenue, const std::string& context,
+                            bool batchMode);
+    static void SendAdEvent(const std::string& eventName, const std::string& placement, const std::string& context,
+                            bool batchMode);
+    // Waits on "[Halvane]" until `initialized`, then sends; for code that may run before start-up ends.
+    // Without the "[Halvane]" object (Init not called) the event is dropped.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
+
+    // Analytics events of the game and the services.
+    static void LevelStart(int level, const std::string& context);
+    static void LevelComplete(int level, const std::string& context);
+    static void LevelFail(int level, const std::string& context);
+    static void StageStart(int level, int stage, const std::string& context);
+    static void StageComplete(int level, int stage, const std::string& context);
+    static void StageFail(int level, int stage, const std::string& context);
+    static void SoftIncome(int amount, int total, const std::string& place);
+    static void SoftOutcome(int amount, int total, const std::string& place);
+    static void HardIncome(int amount, int total, const std::string& place);
+    static void HardOutcome(int amount, int total, const std::string& place);
+    static void ProgressionStart(const std::string& world, const std::string& stage, int seq);
+    static void ProgressionCompleted(const std::string& world, const std::string& stage, int seq, int duration);
+    static void ProgressionFailed(const std::string& world, const std::string& stage, int seq);
+    static void SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement);
+    static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
+    static void LogGameLoadTime();
+    static int StoredLevel();
+    static int StoredStage();
 
     void Awake() override;
     void OnEnable() override;
@@ -119,8 +148,8 @@ public:
 private:
     Engine::Routine StartUpRoutine();
     Engine::Routine AdvertisingIdRoutine();
-    // Filled in by its own issue.
     Engine::Routine PingRoutine();
+    Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
 
     Engine::MessageReceiver _consentReceiver;
     Engine::MessageReceiver _trackingReceiver;

@@ -1,6 +1,11 @@
 #include "game/publisher/HalvanePlatformManager.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/publisher/HalvaneManager.h"
+#include "game/publisher/HalvaneRemoteConfig.h"
+#include "game/publisher/analytics/HalvaneSendEventJson.h"
 
 namespace HalvaneSpace {
 
@@ -72,9 +77,49 @@ void HalvanePlatformManager::SendEvent(const std::string& eventName, int level, 
                                        const std::string& fps, const std::string& placement,
                                        const std::string& adNetwork, const std::string& networkPlacementID,
                                        double revenue, bool batchMode) {
-    // Filled in by its own issue.
-    (void)eventName, (void)level, (void)stage, (void)context, (void)fps, (void)placement, (void)adNetwork,
-        (void)networkPlacementID, (void)revenue, (void)batchMode;
+    if (!HalvaneManager::initialized || IsEmptyEventName(eventName)) return;
+    if (HalvaneRemoteConfig::gameInternalSettings.events_disable_all) return;
+    HalvaneSendEventJson envelope;
+    envelope.level = level;
+    envelope.stage = stage;
+    envelope.context = TruncateContextIfNeeded(context, MaxContextLength);
+    envelope.app_ver = HalvaneManager::appVersion;
+    envelope.device = HalvaneManager::device;
+    envelope.device_id = HalvaneManager::deviceId;
+    envelope.device_idfa = HalvaneManager::deviceIDFA;
+    envelope.device_os = HalvaneManager::deviceOS;
+    envelope.source = HalvaneManager::source;
+    envelope.campaign = HalvaneManager::campaign;
+    envelope.creative = HalvaneManager::creative;
+    envelope.tracker = HalvaneManager::tracker;
+    envelope.external_device_id = HalvaneManager::externalDeviceId;
+    envelope.source_app_id = HalvaneManager::sourceAppId;
+    envelope.placement = placement;
+    envelope.ad_network = adNetwork;
+    envelope.network_placement_id = networkPlacementID;
+    envelope.init_app_ver = HalvaneManager::firstGameInstallAppVersion;
+    envelope.init_ts = HalvaneManager::firstGameInstallTime;
+    envelope.bundle_id = Engine::Application::identifier();
+    envelope.play_time = Engine::PlayerPrefs::GetInt("halvane_play_time", 0);
+    envelope.revenue = revenue > -1.0 ? revenue : 0.0;
+    envelope.install_store = HalvaneManager::installStore;
+    envelope.batch_mode = batchMode;
+    SendEventAndroid(eventName, envelope.ToJson(), fps);
+}
+
+bool HalvanePlatformManager::IsEmptyEventName(const std::string& eventName) { return eventName.empty(); }
+
+std::string HalvanePlatformManager::TruncateContextIfNeeded(const std::string& context, int maxLength) {
+    if (maxLength < 0) maxLength = 0;
+    // Counted in code points: a cut inside a UTF-8 sequence would send an invalid text.
+    size_t characters = 0;
+    for (size_t i = 0; i < context.size(); ++i) {
+        if ((static_cast<unsigned char>(context[i]) & 0xC0) == 0x80) continue;
+        if (characters == static_cast<size_t>(maxLength))
+            return context.substr(0, i) + " [Max context length " + std::to_string(maxLength) + " chars reached]";
+        ++characters;
+    }
+    return context;
 }
 
 }  // namespace HalvaneSpace

@@ -34,10 +34,16 @@ public:
     static void WrapperAdRevenue(const std::string& adType, double adRevenue, const std::string& adNetworkName,
                                  const std::string& adUnitIdentifier);
 
-    // Builds the envelope and hands it to SendEventAndroid. Filled in by its own issue.
+    // The one operation that sends: nothing before the services are initialized, for an empty name or
+    // while internals "events_disable_all" is set; otherwise the envelope goes to SendEventAndroid.
     static void SendEvent(const std::string& eventName, int level, int stage, const std::string& context,
                           const std::string& fps, const std::string& placement, const std::string& adNetwork,
                           const std::string& networkPlacementID, double revenue, bool batchMode);
+    static bool IsEmptyEventName(const std::string& eventName);
+    // Longer contexts keep their first maxLength characters (code points, so no character is cut in
+    // two) followed by " [Max context length <maxLength> chars reached]".
+    static std::string TruncateContextIfNeeded(const std::string& context, int maxLength);
+    static constexpr int MaxContextLength = 10000;
 };
 
 }  // namespace HalvaneSpace

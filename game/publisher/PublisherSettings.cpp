@@ -37,6 +37,13 @@ bool IsGuid(const std::string& text) {
     return true;
 }
 
+bool IsSdkKey(const std::string& text) {
+    if (text.size() != 86) return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
 // https://host[:port]: the requests append their own paths.
 bool IsBackendAddress(const std::string& text) {
     const std::string scheme = "https://";
@@ -72,7 +79,8 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
     static const std::initializer_list<const char*> known = {"gameId",         "appToken",
                                                              "backendBaseUrl", "trustedCaFile",
                                                              "connectTimeoutSeconds", "totalTimeoutSeconds",
-                                                             "maxBodyBytes"};
+                                                             "maxBodyBytes",   "adSdkKey",
+                                                             "adQualityApiKey"};
     for (const auto& [name, value] : doc.items()) {
         bool found = false;
         for (const char* k : known) found = found || name == k;
@@ -112,6 +120,11 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
             return fail("/maxBodyBytes", "must be a whole number of bytes above 0");
         s.maxBodyBytes = it->get<int64_t>();
     }
+    if (doc.contains("adSdkKey") && (!text("adSdkKey", s.adSdkKey) || (!s.adSdkKey.empty() && !IsSdkKey(s.adSdkKey))))
+        return fail("/adSdkKey", "must be 86 characters of the URL-safe base64 alphabet (A-Z, a-z, 0-9, '-', '_')");
+    if (doc.contains("adQualityApiKey") &&
+        (!text("adQualityApiKey", s.adQualityApiKey) || (!s.adQualityApiKey.empty() && !IsGuid(s.adQualityApiKey))))
+        return fail("/adQualityApiKey", "must be a GUID (36 characters, 8-4-4-4-12 hexadecimal digits)");
     return R::Ok(std::move(s));
 }
 

@@ -23,13 +23,16 @@ using PublisherTest::Clock;
 using PublisherTest::GameId;
 using PublisherTest::Token;
 
-// The calls and field reads, as member(args), without the messages the stand-in sent back.
+// The calls and field reads of the native library, as member(args), without the messages the stand-in
+// sent back and without the other SDKs' calls; event envelopes are shown as <envelope>.
 std::vector<std::string> CallsAndReads() {
     std::vector<std::string> out;
     for (const NativeCall& call : NativeBridge::Calls()) {
         if (call.kind == NativeCall::Kind::Message) continue;
+        if (call.className.rfind("com.Halvane.", 0) != 0 && call.className != NativeBridge::LocaleClass) continue;
         std::string text = call.member + "(";
-        for (size_t i = 0; i < call.args.size(); ++i) text += (i ? ", " : "") + call.args[i];
+        for (size_t i = 0; i < call.args.size(); ++i)
+            text += (i ? ", " : "") + (call.member == "SendEvent" && i == 1 ? std::string("<envelope>") : call.args[i]);
         out.push_back(text + ")");
     }
     return out;
@@ -81,7 +84,11 @@ TEST_F(HalvaneStartUp, AFreshInstallationCountsItsFirstStartStoresItsIdentityAnd
                                    "getSessionId()",
                                    "CrashReportCustomKey(adjust_init, )",
                                    "CrashReportCustomKey(app_start, )",
+                                   "SendEvent(app_start, <envelope>, )",
+                                   "SendEvent(app_store, <envelope>, )",
                                    "WrapperPushToken()",
+                                   "SendEvent(fcm_token, <envelope>, )",
+                                   "SendEvent(ads_timing_config, <envelope>, )",
                                }));
     // Consent comes two frames after the popup; the look-up then runs three frames; the rest of
     // start-up follows in the frame the identifier is read.
@@ -267,7 +274,15 @@ TEST_F(HalvaneStartUp, TwoRunsWithOneSeedRecordTheSameCallsAndSessions) {
         StartAndWait();
         std::vector<NativeCall> calls = NativeBridge::Calls();
         const int64_t start = calls.front().frame;
-        for (NativeCall& call : calls) call.frame -= start;
+        for (NativeCall& call : calls) {
+            call.frame -= start;
+            // The platform's device id is drawn anew for each run; the rest of an envelope must repeat.
+            if (call.member == "SendEvent") {
+                auto envelope = nlohmann::ordered_json::parse(call.args[1]);
+                envelope.erase("device_id");
+                call.args[1] = envelope.dump();
+            }
+        }
         return std::make_pair(calls, HalvaneManager::sessionId);
     };
     auto first = run();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/platform/AdInfo.h"
+#include "engine/platform/NativeSettings.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Stand-in of the ad-mediation SDK (the banner part; interstitials and rewarded ads come with their
+// own calls). Timings and answers come from NativeSettings "ads"; every call is recorded with the
+// native bridge's calls under the class "AdMediation". Callbacks reach the game through SdkCallbacks.
+//
+//   InitializeSdk       "initialised" ads.initSeconds of real time later (IsInitialized, the handler)
+//   CreateBanner        loads ads.banner.loadSeconds later: a seeded draw below ads.banner.fill loads
+//                       it, else the load fails with "No fill" and a waterfall of failed networks and
+//                       is tried again ads.banner.refreshSeconds later
+//   a loaded and shown banner with its auto-refresh on is paid (ads.revenue) at once and then every
+//   ads.banner.refreshSeconds
+class AdMediation {
+public:
+    static constexpr const char* Sdk = "AdMediation";
+
+    struct Handlers {
+        std::function<void()> sdkInitialized;
+        std::function<void(const std::string& unit, const AdInfo&)> bannerLoaded;
+        std::function<void(const std::string& unit, const AdErrorInfo&)> bannerLoadFailed;
+        std::function<void(const std::string& unit, const AdInfo&)> bannerClicked;
+        std::function<void(const std::string& unit, const AdInfo&)> bannerRevenuePaid;
+    };
+    // Set by the game; an empty handler is skipped.
+    static Handlers& handlers();
+
+    // The key goes to the record as a secret.
+    static void SetSdkKey(const std::string& key);
+    static void InitializeSdk();
+    static bool IsInitialized();
+    static void SetVerboseLogging(bool verbose);
+    static void ShowMediationDebugger();
+    static std::vector<NativeSettings::MediatedNetwork> GetAvailableMediatedNetworks();
+    // The device profile's tablet flag.
+    static bool IsTablet();
+
+    static void CreateBanner(const std::string& unit, const std::string& position);
+    static void SetBannerBackgroundColor(const std::string& unit, const Color& color);
+    static void SetBannerLocalExtraParameter(const std::string& unit, const std::string& key, const std::string& value);
+    static void ShowBanner(const std::string& unit);
+    static void HideBanner(const std::string& unit);
+    static void StartBannerAutoRefresh(const std::string& unit);
+    static void StopBannerAutoRefresh(const std::string& unit);
+
+    // Header-bidding answers attached to the full-screen units (recorded only).
+    static void SetInterstitialLocalExtraParameter(const std::string& unit, const std::string& key,
+                                                   const std::string& value);
+    static void SetRewardedAdLocalExtraParameter(const std::string& unit, const std::string& key,
+                                                 const std::string& value);
+
+    // For tests: the player taps the banner (delivered next frame).
+    static void ClickBanner();
+    static bool bannerCreated();
+    static bool bannerShown();
+    static bool bannerLoaded();
+    // The ad information the stand-in reports for a unit and format.
+    static AdInfo MakeAdInfo(const std::string& unit, const std::string& format);
+
+    // Called by NativeBridge::Configure: no SDK state, no handlers.
+    static void Reset();
+};
+
+}  // namespace Engine
