@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/presentation/HapticFeedback.h"
 #include "game/presentation/sound/AudioManager.h"
 
 bool SaveController::initialized = false;
@@ -35,7 +36,7 @@ void SaveController::SetLoadedSettings() {
         audio->musicVolume = localSettingsSave.musicOn ? 1.0f : 0.0f;
         audio->RefreshMusicState();
     }
-    // Filled in by its own issue: the haptic feedback re-reads its switch.
+    HapticFeedback::RefreshHapticSettings();
 }
 
 void SaveController::Save(bool writeToDisc) {
