@@ -1,0 +1,145 @@
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/NativeSettings.h"
+#include "engine/platform/SdkCallbacks.h"
+#include "tests/engine/platform/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Engine::AdMediation;
+using Engine::NativeBridge;
+using Engine::NativeSettings;
+using Engine::SdkCallbacks;
+
+namespace {
+
+class SdkStandIn : public ::testing::Test {
+protected:
+    void SetUp() override { NativeBridge::ResetForTests(); }
+    void TearDown() override { NativeBridge::ResetForTests(); }
+    TestSupport::HeadlessWorld h;
+};
+
+TEST_F(SdkStandIn, AThrowingCallbackIsLoggedAsAnExceptionAndTheOthersOfTheFrameStillRun) {
+    std::vector<std::string> ran;
+    SdkCallbacks::PostNow("first", [&] { ran.push_back("first"); });
+    SdkCallbacks::PostNow("throws", [&] {
+        ran.push_back("throws");
+        throw std::runtime_error("handler broke");
+    });
+    SdkCallbacks::PostNow("last", [&] { ran.push_back("last"); });
+    EXPECT_TRUE(ran.empty());
+    h.Step();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "throws", "last"}));
+    EXPECT_EQ(h.log->Count(Engine::LogType::Exception), 1u);
+    EXPECT_TRUE(h.log->Contains("handler broke"));
+    EXPECT_EQ(SdkCallbacks::PendingCount(), 0u);
+}
+
+TEST_F(SdkStandIn, ACallbackRunsInTheFirstFrameItsRealTimeHasCome) {
+    int64_t ranIn = -1;
+    const int64_t posted = Engine::Time::frameCount();
+    SdkCallbacks::Post("later", Engine::Time::realtimeSinceStartupAsDouble() + 0.5, [&] { ranIn = Engine::Time::frameCount(); });
+    h.Step(29);
+    EXPECT_EQ(ranIn, -1);
+    h.Step(2);
+    // 30 frames of 1/60 s reach half a second.
+    EXPECT_EQ(ranIn, posted + 30);
+}
+
+TEST_F(SdkStandIn, TheMediationSdkAnswersAfterItsSecondsAndAShownLoadedBannerIsPaidAgainEachRefresh) {
+    NativeSettings settings;
+    settings.ads.initSeconds = 0.25;
+    settings.ads.banner.loadSeconds = 0.5;
+    settings.ads.banner.refreshSeconds = 2.0;
+    settings.ads.revenue = 0.002;
+    NativeBridge::Configure(settings, 3);
+    int paid = 0;
+    double revenue = 0.0;
+    AdMediation::handlers().bannerRevenuePaid = [&](const std::string&, const Engine::AdInfo& info) {
+        ++paid;
+        revenue = info.revenue;
+    };
+    AdMediation::InitializeSdk();
+    h.StepSeconds(0.2f);
+    EXPECT_FALSE(AdMediation::IsInitialized());
+    h.StepSeconds(0.1f);
+    EXPECT_TRUE(AdMediation::IsInitialized());
+
+    AdMediation::CreateBanner("ban", "BottomCenter");
+    AdMediation::ShowBanner("ban");
+    h.StepSeconds(0.6f);
+    EXPECT_TRUE(AdMediation::bannerLoaded());
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(revenue, 0.002);
+    h.StepSeconds(2.0f);
+    EXPECT_EQ(paid, 2);
+    AdMediation::HideBanner("ban");
+    h.StepSeconds(5.0f);
+    EXPECT_EQ(paid, 2);
+}
+
+TEST(NativeSettingsAds, TheAdSectionsAreReadAndCheckedLikeTheRest) {
+    auto parsed = NativeSettings::Parse(R"({"ads": {"initSeconds": 1, "networks": [{"name": "X", "adapterVersion": "2",
+                                              "sdkVersion": "3"}], "banner": {"fill": 0.5}, "revenue": 0.01},
+                                            "headerBidding": {"error": {"code": 3, "message": "no bid"}},
+                                            "adQuality": {"initError": "bad"}})",
+                                        "native.json");
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->ads.initSeconds, 1.0);
+    EXPECT_EQ(parsed->ads.networks, (std::vector<NativeSettings::MediatedNetwork>{{"X", "2", "3"}}));
+    EXPECT_EQ(parsed->ads.banner.fill, 0.5);
+    EXPECT_EQ(parsed->ads.banner.refreshSeconds, 30.0);
+    ASSERT_TRUE(parsed->headerBidding.error.has_value());
+    EXPECT_EQ(parsed->headerBidding.error->code, 3);
+    EXPECT_EQ(parsed->adQuality.initError, "bad");
+    EXPECT_EQ(parsed->adQuality.initSeconds, 0.2);
+
+    EXPECT_EQ(NativeSettings::Parse(R"({"ads": {"banner": {"fill": 2}}})", "native.json").error(),
+              "native.json: /ads/banner/fill: must be a number from 0 to 1");
+    EXPECT_EQ(NativeSettings::Parse(R"({"ads": {"speed": 1}})", "native.json").error(),
+              "native.json: /ads/speed: unknown member");
+    EXPECT_EQ(NativeSettings::Parse(R"({"adQuality": {"initSeconds": -1}})", "native.json").error(),
+              "native.json: /adQuality/initSeconds: must be a number (0 or more)");
+}
+
+TEST(NativeSettingsAds, TheDefaultsHaveOneNeutralNetwork) {
+    NativeSettings settings;
+    EXPECT_EQ(settings.ads.networks, (std::vector<NativeSettings::MediatedNetwork>{{"BoneNet", "1.0.0", "1.0.0"}}));
+    EXPECT_EQ(settings.ads.revenue, 0.0005);
+    EXPECT_FALSE(settings.headerBidding.error.has_value());
+}
+
+TEST_F(SdkStandIn, WithAnEventLogEachSendIsOneJsonLineWithTheEnvelopeAsReceived) {
+    TempDir dir;
+    const std::string path = (dir.path() / "events.jsonl").string();
+    NativeBridge::SetEventLog(path);
+    h.Step(3);
+    NativeBridge::CallStatic(NativeBridge::HalvaneJavaClass, "SendEvent",
+                             {Engine::NativeArg("ping"), Engine::NativeArg::LengthOnly(R"({"z":1,"a":"x"})"),
+                              Engine::NativeArg("[60,59]")});
+    NativeBridge::CallStatic(NativeBridge::HalvaneJavaClass, "SendEvent",
+                             {Engine::NativeArg("odd"), Engine::NativeArg::LengthOnly("not json"), Engine::NativeArg("")});
+    NativeBridge::SetEventLog("");
+    NativeBridge::CallStatic(NativeBridge::HalvaneJavaClass, "SendEvent",
+                             {Engine::NativeArg("off"), Engine::NativeArg::LengthOnly("{}"), Engine::NativeArg("")});
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"frame\":" + std::to_string(Engine::Time::frameCount()) + ",\"realtime\":" +
+                            nlohmann::json(Engine::Time::realtimeSinceStartupAsDouble()).dump() +
+                            R"(,"name":"ping","envelope":{"z":1,"a":"x"},"fps":"[60,59]"})");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["envelope"], "not json");
+}
+
+}  // namespace
