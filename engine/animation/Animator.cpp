@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/BehaviourRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -12,6 +13,45 @@ void Animator::RegisterFields(TypeBinding<Animator>& b) {
     b.Field("states", &Animator::states);
     b.Field("transitions", &Animator::transitions);
     b.Field("speed", &Animator::speed);
+    b.Field("behaviours", [](Animator& animator, const nlohmann::json& v, LoadContext& ctx) {
+        if (!v.is_array()) ctx.Fail("expected an array of { \"state\", \"type\", \"fields\" }");
+        for (size_t i = 0; i < v.size(); ++i) {
+            LoadContext::Scope scope(ctx, i);
+            const nlohmann::json& entry = v[i];
+            if (!entry.is_object()) ctx.Fail("expected { \"state\", \"type\", \"fields\" }");
+            std::string state;
+            std::string type;
+            ReadMember(entry, "state", state, ctx, true);
+            ReadMember(entry, "type", type, ctx, true);
+            const BehaviourRegistry::Factory* factory = BehaviourRegistry::Find(type);
+            if (!factory) {
+                LoadContext::Scope typeScope(ctx, "type");
+                ctx.Fail("unknown state behaviour \"" + type + "\"");
+            }
+            static const nlohmann::json noFields = nlohmann::json::object();
+            auto it = entry.find("fields");
+            std::shared_ptr<StateMachineBehaviour> behaviour;
+            {
+                LoadContext::Scope fieldsScope(ctx, "fields");
+                if (it != entry.end() && !it->is_object()) ctx.Fail("expected an object");
+                behaviour = (*factory)(it != entry.end() ? *it : noFields, ctx);
+            }
+            animator.AddBehaviour(state, behaviour);
+            // The states may be read after this field, so the name is checked once the object is whole.
+            LoadContext::Scope stateScope(ctx, "state");
+            ctx.Defer([&animator, state, &ctx] {
+                if (!animator.HasStateOrMachine(state)) ctx.Fail("unknown animator state \"" + state + "\"");
+            });
+        }
+    });
+}
+
+bool Animator::HasStateOrMachine(const std::string& name) const {
+    for (const std::string& s : states) {
+        if (s == name) return true;
+        if (s.size() > name.size() && s.compare(0, name.size(), name) == 0 && s[name.size()] == '.') return true;
+    }
+    return false;
 }
 
 int Animator::StringToHash(const std::string& name) {

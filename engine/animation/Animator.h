@@ -68,6 +68,8 @@ public:
     const std::string& currentState() const { return _current; }
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex = 0) const;
 
+    // True when a state is named so, or sits inside a sub-state machine of that dotted name.
+    bool HasStateOrMachine(const std::string& name) const;
     // Attaches a behaviour to a state or a sub-state machine, by full dotted name.
     void AddBehaviour(const std::string& stateOrMachine, std::shared_ptr<StateMachineBehaviour> behaviour);
     template <class T> T* GetBehaviour() const;

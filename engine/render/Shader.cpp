@@ -14,6 +14,7 @@ struct Globals {
     std::unordered_map<int, std::string> textures;
     std::unordered_map<int, std::vector<float>> floatArrays;
     std::unordered_map<int, std::vector<Vector4>> vectorArrays;
+    std::unordered_map<int, std::vector<std::string>> textureArrays;
     std::set<std::string> keywords;
 };
 Globals& G() {
@@ -53,6 +54,16 @@ void Shader::SetGlobalFloatArray(int id, const std::vector<float>& values) {
 }
 void Shader::SetGlobalVectorArray(int id, const std::vector<Vector4>& values) {
     G().vectorArrays[id] = values;
+}
+
+void Shader::SetGlobalTextureArray(int id, const std::vector<std::string>& layers) {
+    G().textureArrays[id] = layers;
+}
+std::vector<std::string> Shader::GetGlobalTextureArray(int id) {
+    return Find(G().textureArrays, id);
+}
+bool Shader::HasGlobalTextureArray(int id) {
+    return G().textureArrays.count(id) != 0;
 }
 
 float Shader::GetGlobalFloat(int id) {

@@ -42,6 +42,12 @@ public:
     }
     static void SetGlobalVectorArray(int id, const std::vector<Vector4>& values);
 
+    // A texture array by the names of its layers (no pixels headless).
+    static void SetGlobalTextureArray(const std::string& name, const std::vector<std::string>& layers) {
+        SetGlobalTextureArray(PropertyToID(name), layers);
+    }
+    static void SetGlobalTextureArray(int id, const std::vector<std::string>& layers);
+
     // Unset values read as zero, black, "" or empty.
     static float GetGlobalFloat(const std::string& name) { return GetGlobalFloat(PropertyToID(name)); }
     static float GetGlobalFloat(int id);
@@ -61,6 +67,13 @@ public:
         return GetGlobalVectorArray(PropertyToID(name));
     }
     static std::vector<Vector4> GetGlobalVectorArray(int id);
+
+    static std::vector<std::string> GetGlobalTextureArray(const std::string& name) {
+        return GetGlobalTextureArray(PropertyToID(name));
+    }
+    static std::vector<std::string> GetGlobalTextureArray(int id);
+    // True once the parameter was set as a texture array (an empty one included).
+    static bool HasGlobalTextureArray(int id);
 
     static void EnableKeyword(const std::string& keyword);
     static void DisableKeyword(const std::string& keyword);

@@ -21,6 +21,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         roots.erase(std::remove(roots.begin(), roots.end(), &gameObject()), roots.end());
     }
     _parent = parent;
+    _changedFlag = true;
     if (_parent) {
         _parent->_children.push_back(this);
     } else {

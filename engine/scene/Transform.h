@@ -64,6 +64,14 @@ public:
     // Grows on every change of this transform or an ancestor; lets others cache world poses.
     uint64_t version() const;
 
+    // True once this transform or an ancestor changed pose, scale or parent since it was last
+    // cleared; false after loading and instantiation. Only code clears it.
+    bool hasChanged() const { return _changedFlag || version() != _clearedVersion; }
+    void SetHasChanged(bool value) {
+        _changedFlag = value;
+        if (!value) _clearedVersion = version();
+    }
+
     // A one-shot change notice for a cache of world poses: the next change of this transform or an
     // ancestor, a new parent or a new layer of its object puts it once on World::TakeChangedTransforms.
     void WatchChanges();
@@ -96,6 +104,8 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     uint64_t _version = 0;
+    uint64_t _clearedVersion = 0;
+    bool _changedFlag = false;
     uint32_t _watchSlot = 0;
     bool _watchSelf = false;
     // Some transform below is watched (every ancestor of a watched transform has this set).

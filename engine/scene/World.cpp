@@ -138,8 +138,11 @@ void World::WakeObjects(const std::vector<GameObject*>& objects) {
     std::vector<GameObject*> all;
     for (GameObject* o : objects) CollectSubtree(o, all);
     std::vector<Component*> list;
-    for (GameObject* o : all)
+    for (GameObject* o : all) {
+        // What the loader placed is where the object starts, not a change.
+        o->transform().SetHasChanged(false);
         for (auto& c : o->_components) list.push_back(c.get());
+    }
     std::stable_sort(list.begin(), list.end(),
                      [](Component* a, Component* b) { return a->_executionOrder < b->_executionOrder; });
     for (Component* c : list) RefreshComponent(c);
