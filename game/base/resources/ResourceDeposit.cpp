@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "engine/time/Awaitables.h"
+#include "engine/time/RoutineScheduler.h"
 #include "game/base/resources/BaseLookups.h"
 #include "game/base/resources/Gatherer.h"
 #include "game/base/resources/Loot.h"
@@ -17,7 +19,8 @@ void ResourceDeposit::RegisterFields(Engine::TypeBinding<ResourceDeposit>& b) {
     b.Field("data", &ResourceDeposit::data)
         .Field("visualHolder", &ResourceDeposit::visualHolder)
         .Field("visualStages", &ResourceDeposit::visualStages)
-        .Field("hitFx", &ResourceDeposit::hitFx);
+        .Field("hitFx", &ResourceDeposit::hitFx)
+        .Field("regrowAnim", &ResourceDeposit::regrowAnim);
 }
 
 void ResourceDeposit::Awake() {
@@ -37,7 +40,7 @@ void ResourceDeposit::Start() {
 void ResourceDeposit::Update() {
     if (_hitCount == 0 || _regrowSequencePlaying) return;
     if (GameTime::Now() < _regenTimestamp + RegrowDuration()) return;
-    RegrowSequence();
+    Engine::StartCoroutine(*this, RegrowSequence());
     if (data) BaseLookups::Play3D(data->regrowSound, transform().position());
 }
 
@@ -61,7 +64,7 @@ void ResourceDeposit::FarmerGather(AIFarmer* farmer) {
 }
 
 void ResourceDeposit::RestoreFull() {
-    RegrowSequence();
+    Engine::StartCoroutine(*this, RegrowSequence());
 }
 
 bool ResourceDeposit::ReceiveHit() {
@@ -118,9 +121,14 @@ void ResourceDeposit::SpawnBotLoot(AIFarmer* farmer) {
     (void)farmer;
 }
 
-void ResourceDeposit::RegrowSequence() {
-    // Hits are refused while a regrow animation plays; the from-to animations come with their own
-    // issue, so without one the sequence completes at once.
+Engine::Routine ResourceDeposit::RegrowSequence() {
+    _regrowSequencePlaying = true;
+    if (FromToAnimation* anim = regrowAnim.Get()) {
+        // Restart enables it like the first time: an animation still enabled from the last regrowth
+        // would otherwise rest at its end.
+        anim->Restart();
+        co_await Engine::WaitForSeconds(anim->GetTotalDuration());
+    }
     _regrowSequencePlaying = false;
     _hitCount = 0;
     if (_collider) _collider->SetEnabled(true);

@@ -10,9 +10,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldTraits.h"
+#include "engine/time/Routine.h"
 #include "game/base/farms/IFarmable.h"
 #include "game/base/resources/IGatherable.h"
 #include "game/foundation/data/GatherableData.h"
+#include "game/presentation/animation/FromToAnimation.h"
 
 // A tree, rock or patch hit with the right tool: each accepted hit throws loot, the deposit is
 // depleted after its hit count and regrows in full some time after its first hit.
@@ -24,6 +26,8 @@ public:
     // Depleted (0) to full (last); exactly one is shown.
     std::vector<Engine::Ref<Engine::GameObject>> visualStages;
     Engine::Ref<Engine::ParticleSystem> hitFx;
+    // Played while the deposit regrows; hits are refused for its whole duration.
+    Engine::Ref<FromToAnimation> regrowAnim;
 
     static void RegisterFields(Engine::TypeBinding<ResourceDeposit>& b);
 
@@ -59,7 +63,7 @@ private:
     void UpdateVisualStage();
     void SpawnPhysicalLoot(Engine::Transform* flyTarget);
     void SpawnBotLoot(AIFarmer* farmer);
-    void RegrowSequence();
+    Engine::Routine RegrowSequence();
 
     float _regenTimeFactor = 1.0f;
     int _hitCount = 0;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// Marks an object tree that the game's static batching leaves out.
+class IgnoreStaticBatching : public Engine::Component {};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// Faces the world origin when enabled.
+class TurnToCenterOnEnable : public Engine::Component {
+public:
+    void OnEnable() override;
+};
