@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/time/Tweens.h"
 #include "game/base/controls/CameraManager.h"
+#include "game/combat/ITargetable.h"
 #include "game/foundation/data/GameResources.h"
 #include "game/foundation/core/JsonWrap.h"
 #include "game/foundation/save/SaveController.h"
@@ -214,6 +215,17 @@ std::string GameUtils::Stylize(const std::string& str) {
         result = std::move(next);
     }
     return result;
+}
+
+bool GameUtils::IsInRangeWithRadius(ITargetable* attacker, ITargetable* target, float range,
+                                    float& sqrDistance) {
+    const Engine::Vector3 a = attacker->GetPosition(CharacterBody::Bone::Root);
+    const Engine::Vector3 b = target->GetPosition(CharacterBody::Bone::Root);
+    const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    sqrDistance = dx * dx + dy * dy + dz * dz;
+    // Kept in float: a range of the lowest float squares to infinity, so it reaches everything.
+    const float reach = attacker->GetRadius() + range + target->GetRadius();
+    return sqrDistance <= reach * reach;
 }
 
 bool GameUtils::EnemyTargetCheck(int32_t team1, int32_t team2, AbilityData::Target target) {

@@ -14,6 +14,8 @@
 #include "game/combat/Effect.h"
 #include "game/foundation/data/AbilityData.h"
 
+class ITargetable;
+
 // The game's shared rules: scenes, experience, cost multipliers, rich text and combat checks.
 // Tuning is read from the remote game section at each use.
 class GameUtils {
@@ -49,6 +51,9 @@ public:
     // Combat checks.
     static int32_t GetDefaultTargetLayer() { return 6656; }
     static bool EnemyTargetCheck(int32_t team1, int32_t team2, AbilityData::Target target);
+    // Root to root, reach widened by both radii; the squared distance is handed back either way.
+    static bool IsInRangeWithRadius(ITargetable* attacker, ITargetable* target, float range,
+                                    float& sqrDistance);
     static Effect CreateDamageEffect(float damage);
     // Strictly inside the main camera's viewport and in front of it; false without a camera.
     static bool IsTargetOnScreen(const Engine::Transform* target);
@@ -61,6 +66,6 @@ public:
     static void Destroy(Engine::GameObject* obj);
     static void StaticBatch(Engine::GameObject* root, bool recursive);
 
-private:
+    // The saved player level, never below 1.
     static int32_t PlayerLevel();
 };
