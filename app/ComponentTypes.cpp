@@ -18,8 +18,10 @@
 #include "engine/input/RegisterInputComponents.h"
 #include "engine/nav/NavComponents.h"
 #include "game/base/controls/RegisterBaseControlsComponents.h"
+#include "game/base/altars/RegisterAltarComponents.h"
 #include "game/base/buildings/RegisterBuildingComponents.h"
 #include "game/base/resources/RegisterResourceComponents.h"
+#include "game/base/storages/RegisterStorageComponents.h"
 #include "game/foundation/data/GameDataRegistration.h"
 #include "game/presentation/RegisterPresentationComponents.h"
 #include "game/ui/RegisterUIGameComponents.h"
@@ -41,6 +43,8 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterBaseControlsComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterResourceComponents(registry);
+    RegisterStorageComponents(registry);
+    RegisterAltarComponents(registry);
     RegisterFoundationComponents(registry);
     RegisterCombatComponents(registry);
     RegisterDevtoolsComponents(registry);

@@ -13,4 +13,11 @@ public:
 
     // The animal carried as `type`; Invalid for a type that is no animal.
     static Type GetAnimalTypeByResourceType(Resource::Type type);
+
+    // Takes the data of its kind. Filled in by its own issue.
+    void Init(Type type) { (void)type; }
+    // Filled in by its own issue.
+    void OnStore() {}
+    // Filled in by its own issue.
+    void OnConsume() {}
 };
