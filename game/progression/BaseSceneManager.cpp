@@ -115,8 +115,9 @@ std::shared_ptr<bool> BaseSceneManager::SpawnRewardIcons() {
     const int32_t amount = HalvaneSpace::HalvaneManager::remoteConfig.battle_gold_reward;
 
     Engine::Ref<UIInventory> inventory = UIInventory::instance;
-    Engine::Vector2 goldTarget =
-        inventory ? inventory->GetResourceRectPos(Resource::Type::Gold) : Engine::Vector2{};
+    const Engine::Vector2 goldTarget =
+        inventory ? static_cast<Engine::Vector2>(inventory->GetResourceRectPos(Resource::Type::Gold))
+                  : Engine::Vector2{};
     if (inventory) inventory->ToggleBlockAutoUpdate(Resource::Type::Gold, true);
     SaveController::Inventory().AddResource(Resource::Type::Gold, amount);
 

@@ -1,6 +1,20 @@
 #include "game/ui/RegisterUIGameComponents.h"
 
 #include "game/ui/UIBasePanel.h"
+#include "game/ui/UIInventory.h"
+#include "game/ui/UILevelXpBar.h"
+#include "game/ui/UIProgressDisplayManager.h"
+#include "game/ui/UIWorld.h"
+#include "game/ui/UIWorldResourceRequirement.h"
+#include "game/ui/WorldText.h"
+#include "game/ui/hud/UIArmyCounter.h"
+#include "game/ui/hud/UIBuildingContextButton.h"
+#include "game/ui/hud/UICameraSwitchButton.h"
+#include "game/ui/hud/UIGoToBattle.h"
+#include "game/ui/hud/UIJoystick.h"
+#include "game/ui/world/UIProgressDisplay.h"
+#include "game/ui/world/UITextTimer.h"
+#include "game/ui/world/UIWorldLevelRequirement.h"
 #include "game/ui/UIRateUsPopup.h"
 #include "game/ui/anim/FadeInOut.h"
 #include "game/ui/anim/UIButtonScaleAnim.h"
@@ -19,6 +33,20 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager");
     registry.Register<UIBasePanel>("UIBasePanel");
     registry.Register<UIRateUsPopup>("UIRateUsPopup");
+    registry.Register<UILevelXpBar>("UILevelXpBar");
+    registry.Register<UIArmyCounter>("UIArmyCounter");
+    registry.Register<UIGoToBattle>("UIGoToBattle");
+    registry.Register<UIInventory>("UIInventory");
+    registry.Register<UIJoystick>("UIJoystick");
+    registry.Register<UICameraSwitchButton>("UICameraSwitchButton");
+    registry.Register<UIBuildingContextButton>("UIBuildingContextButton");
+    registry.Register<WorldText>("WorldText");
+    registry.Register<UIProgressDisplay>("UIProgressDisplay");
+    registry.Register<UIProgressDisplayManager>("UIProgressDisplayManager");
+    registry.Register<UIWorld>("UIWorld");
+    registry.Register<UIWorldLevelRequirement>("UIWorldLevelRequirement");
+    registry.Register<UIWorldResourceRequirement>("UIWorldResourceRequirement");
+    registry.Register<UITextTimer>("UITextTimer");
     registry.Register<AndroidBackButton>("AndroidBackButton");
     registry.Register<UIBlur>("UIBlur");
     registry.Register<UIFadeAnim>("UIFadeAnim");

@@ -2,5 +2,5 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-// The game's interface components: manager, panels, popups, back key, blur and animations.
+// The game's interface components: manager, panels, popups, HUD, world widgets, back key, blur and animations.
 void RegisterUIGameComponents(Engine::ComponentRegistry& registry);

@@ -13,6 +13,7 @@
 #include "game/base/resources/BaseLookups.h"
 #include "game/base/character/Character.h"
 #include "game/base/resources/IStorable.h"
+#include "game/foundation/core/The.h"
 #include "game/foundation/data/GameResourcesData.h"
 #include "game/presentation/HapticFeedback.h"
 #include "game/presentation/sound/Sounds.h"
@@ -63,8 +64,8 @@ void Picker::AdvanceProgress() {
         Pickup(_targetPickable.Get());
         return;
     }
-    UIProgressDisplayManager::DisplayProgress(&transform(), _pickProgress,
-                                              UIProgressDisplayManager::BarType::Player);
+    if (The::UIProgressDisplayManager)
+        The::UIProgressDisplayManager->DisplayProgress(&transform(), _pickProgress, UIProgressDisplay::Type::Player);
     if (const Sounds* sounds = BaseLookups::SoundRegistry()) {
         if (sounds->progressBar) {
             if (Engine::AudioSource* source = sounds->progressBar->Play(1.0f)) source->SetPitch(_pickProgress * 1.5f);
