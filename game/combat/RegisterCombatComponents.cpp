@@ -3,7 +3,9 @@
 #include "game/ai/AIUnit.h"
 #include "game/combat/CombatComponent.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/Projectile.h"
 #include "game/combat/StrategyManager.h"
+#include "game/combat/TickEffector.h"
 #include "game/combat/Unit.h"
 #include "game/combat/UnitEffectsManager.h"
 
@@ -14,4 +16,6 @@ void RegisterCombatComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UnitEffectsManager>("UnitEffectsManager");
     registry.Register<StrategyManager>("StrategyManager");
     registry.Register<LevelController>("LevelController");
+    registry.Register<Projectile>("Projectile");
+    registry.Register<TickEffector>("TickEffector");
 }
