@@ -1,13 +1,24 @@
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTraits.h"
 #include "engine/scene/Transform.h"
 
-// A scene's level layout (spawn points). Filled in by its own issue.
+// The root of a battle level: its extent and where the player starts.
 class Level : public Engine::Component {
 public:
+    Engine::Bounds bounds;
     Engine::Ref<Engine::Transform> playerSpawnPoint;
+
+    static void RegisterFields(Engine::TypeBinding<Level>& b) {
+        b.Field("bounds", &Level::bounds);
+        b.Field("playerSpawnPoint", &Level::playerSpawnPoint);
+    }
+
+    const Engine::Bounds& GetBounds() const { return bounds; }
 
     // Without a spawn point the player starts 15 units ahead of the origin.
     Engine::Vector3 GetPlayerSpawnPos() const {

@@ -1,10 +1,42 @@
 #include "game/combat/StrategyManager.h"
 
+#include <vector>
+
+#include "game/ai/AIUnit.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/ScenarioPlayer.h"
 #include "game/combat/TowerUnit.h"
 #include "game/combat/UnitArea.h"
+#include "game/foundation/core/GameEvents.h"
 
 StrategyManager::Team::Team(int32_t id, TowerUnit* building, UnitArea* area)
     : teamId(id), mainBuilding(building), unitArea(area) {}
+
+bool StrategyManager::Team::CanEngage(AIUnit* unit, ITargetable* target) const {
+    (void)target;
+    if (teamId == 1) return true;
+    return unit && unit->Orders() == Orders::Attack;
+}
+
+StrategyManager::StrategyManager() = default;
+StrategyManager::~StrategyManager() = default;
+
+void StrategyManager::OnEnable() {
+    if (_listening) return;
+    _listening = true;
+    _loadedHandler = GameEvents::OnGameLoaded.Add([this] { OnGameLoaded(); });
+}
+
+void StrategyManager::OnDisable() {
+    if (!_listening) return;
+    _listening = false;
+    GameEvents::OnGameLoaded.Remove(_loadedHandler);
+}
+
+void StrategyManager::OnGameLoaded() {
+    _lvlController = GetComponent<LevelController>();
+    _scenarioPlayer = std::make_unique<ScenarioPlayer>();
+}
 
 void StrategyManager::AddTeam(std::shared_ptr<Team> team) {
     if (!team) return;
@@ -18,7 +50,12 @@ std::shared_ptr<StrategyManager::Team> StrategyManager::GetTeam(int32_t teamId) 
 }
 
 void StrategyManager::SetOrders(int32_t team, Orders orders) {
-    // Filled in by its own issue.
-    (void)team;
-    (void)orders;
+    LevelController* controller = _lvlController ? _lvlController.Get() : GetComponent<LevelController>();
+    if (!controller) return;
+    // A copy: a unit told to attack may create or kill others while the orders go round.
+    std::vector<Engine::Ref<Unit>> units = controller->Units();
+    for (const Engine::Ref<Unit>& ref : units) {
+        Unit* unit = ref.Get();
+        if (unit && unit->IsAvailable() && unit->GetTeamId() == team) unit->SetOrders(orders, true);
+    }
 }

@@ -7,6 +7,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
+class AIUnit;
+class ITargetable;
+class LevelController;
+class ScenarioPlayer;
 class TowerUnit;
 class UnitArea;
 
@@ -29,16 +33,32 @@ public:
         std::weak_ptr<Team> enemy;
 
         void SetEnemy(const std::shared_ptr<Team>& team) { enemy = team; }
+        // The enemy always engages; the player's side only under attack orders.
+        bool CanEngage(AIUnit* unit, ITargetable* target) const;
     };
+
+    StrategyManager();
+    ~StrategyManager() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Replaces a team stored under the same id.
     void AddTeam(std::shared_ptr<Team> team);
     // Null for a team never added.
     std::shared_ptr<Team> GetTeam(int32_t teamId) const;
-    // Filled in by its own issue.
+    // Every available unit of the team in the level controller's list, those ignoring team orders too.
     void SetOrders(int32_t team, Orders orders);
 
+    ScenarioPlayer* GetScenarioPlayer() const { return _scenarioPlayer.get(); }
+
 private:
+    void OnGameLoaded();
+
+    std::unique_ptr<ScenarioPlayer> _scenarioPlayer;
+    Engine::Ref<LevelController> _lvlController;
+    int _loadedHandler = 0;
+    bool _listening = false;
     std::map<int32_t, std::shared_ptr<Team>> _teamMap;
     bool _receiveUpdate = true;
 };

@@ -9,9 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/RegisterAnimationComponents.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Template.h"
+#include "game/base/character/RegisterPlayerComponents.h"
+#include "game/combat/CombatLevelLayout.h"
+#include "game/combat/Level.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/RegisterCombatComponents.h"
+#include "game/combat/StrategyManager.h"
+#include "game/combat/TowerUnit.h"
+#include "game/foundation/core/The.h"
 #include "game/foundation/data/AnimationClipList.h"
 #include "game/foundation/data/BuildingUpgradeData.h"
 #include "game/foundation/data/CombatUnitSpawnerData.h"
@@ -332,6 +345,72 @@ TEST_F(ContentTest, EverySoundHasClipsAndAnOutputAndTheRegistryFillsEveryPlayedS
     }
     EXPECT_EQ(registry.victoryVoice.size(), 2u);
     EXPECT_EQ(registry.defeatVoice.size(), 2u);
+}
+
+TEST_F(ContentTest, EveryLevelSetsUpBothTeamsAndEveryTower) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    Engine::ComponentRegistry& registry = hw.registry();
+    Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterNavComponents(registry);
+    Engine::RegisterRenderComponents(registry);
+    Engine::RegisterAnimationComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterCombatComponents(registry);
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    ASSERT_TRUE(data->units->statusPrefab && data->units->unitVisualPrefab);
+    auto* resources = hw.world.CreateGameObject("Resources")->AddComponent<GameResources>();
+    resources->database = data;
+    The::Resources = resources;
+
+    for (const auto& reference : data->levels->levelReferences) {
+        SCOPED_TRACE(reference.id);
+        Engine::GameObject* battle = hw.world.CreateGameObject("Battle");
+        auto* strategy = battle->AddComponent<StrategyManager>();
+        auto* controller = battle->AddComponent<LevelController>();
+        The::Strategy = strategy;
+        The::LevelController = controller;
+        Engine::GameObject* root = nullptr;
+        ASSERT_NO_THROW(root = hw.world.Instantiate(*hw.world.templates().Get(reference.id), &battle->transform()));
+        Level* level = root->GetComponent<Level>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_GT(level->GetBounds().size().magnitude(), 0.0f);
+        auto* layout = root->GetComponent<CombatLevelLayout>();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(layout->levelMiddle);
+        EXPECT_NE(layout->levelMiddle->Find("Ground"), nullptr);
+
+        controller->SetLevel(level);
+        for (int32_t team : {0, 1}) {
+            auto record = strategy->GetTeam(team);
+            ASSERT_TRUE(record) << "team " << team;
+            EXPECT_TRUE(record->unitArea) << "team " << team;
+            EXPECT_TRUE(record->mainBuilding) << "team " << team;
+        }
+        std::set<int32_t> sides;
+        for (const auto& ref : controller->Towers()) {
+            TowerUnit* tower = ref.Get();
+            ASSERT_NE(tower, nullptr);
+            SCOPED_TRACE(tower->gameObject().name);
+            EXPECT_TRUE(tower->team == 0 || tower->team == 1);
+            sides.insert(tower->team);
+            ASSERT_TRUE(tower->Data());
+            EXPECT_TRUE(HasAnyFlag(tower->Data()->type, UnitType::Tower));
+            EXPECT_TRUE(tower->IsAvailable()) << "initialised";
+            EXPECT_EQ(tower->Team(), strategy->GetTeam(tower->team));
+            EXPECT_EQ(tower->gameObject().layer(), 11);
+            EXPECT_NE(tower->GetComponent<Engine::NavObstacle>(), nullptr);
+            EXPECT_GE(tower->visualStages.size(), 3u);
+            for (const auto& stage : tower->visualStages) EXPECT_TRUE(stage);
+            EXPECT_TRUE(tower->blikMat);
+            for (const auto& linked : tower->killOnThisDestroyed) EXPECT_TRUE(linked) << "kill list";
+            for (const std::string& ability : tower->Data()->abilities)
+                EXPECT_EQ(data->abilities->map.count(ability), 1u) << ability;
+        }
+        EXPECT_EQ(sides, (std::set<int32_t>{0, 1})) << "towers on both sides";
+        hw.world.DestroySceneObjects({&resources->gameObject()});
+        hw.world.FlushDestroyed();
+    }
+    The::ResetForTests();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/foundation/data/GameResourcesData.h"
 
+#include "game/combat/MainBuildingUnit.h"
+
 Resource::Type GameResourcesData::LootTypeOf(const Engine::Template& lootTemplate) {
     const nlohmann::json& root = lootTemplate.root();
     auto components = root.find("components");
@@ -35,8 +37,7 @@ const ToolData* GameResourcesData::GetToolData(ToolType toolType) const {
 }
 
 Engine::TemplateRef GameResourcesData::GetHealthBarByType(const Unit* unit) const {
-    // Main buildings take the cauldron bar and the player's unit its own bar once those kinds of
-    // unit exist; every unit there is takes the unit bar.
-    (void)unit;
+    // The player's unit takes its own bar once that kind of unit exists.
+    if (dynamic_cast<const MainBuildingUnit*>(unit)) return cauldronHealthBar;
     return unitHealthBar;
 }

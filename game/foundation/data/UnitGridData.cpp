@@ -51,6 +51,18 @@ int32_t UnitGridData::GetIndexInGrid(int32_t order, const std::vector<int32_t>& 
     return -1;
 }
 
+int32_t UnitGridData::GetIndexInGrid(int32_t order, const std::vector<bool>& takenCells) const {
+    const int32_t h = gridSize.y;
+    if (order >= h) return -1;
+    for (int32_t y = std::max(order, 0); y < h; ++y) {
+        for (int32_t index : RowFillOrder(y)) {
+            const auto cell = static_cast<size_t>(index);
+            if (cell >= takenCells.size() || !takenCells[cell]) return index;
+        }
+    }
+    return -1;
+}
+
 Engine::Vector3 UnitGridData::GetPositionInGrid(int32_t index, bool reverseX, bool reverseY) const {
     const int32_t w = gridSize.x;
     const int32_t h = gridSize.y;

@@ -80,6 +80,8 @@ public:
     void RestorePanel();
     void HideAllPopups();
     bool AnyActivePopup() const { return ActivePopupCount() > 0; }
+    // Filled in by its own issue.
+    bool IsAdSaveUI() const { return false; }
     int ActivePopupCount() const { return static_cast<int>(_activePopups.size()); }
     Engine::Canvas* GetCanvas() const { return _canvas.Get(); }
     UIPanel* GetActivePanel() const { return _activePanel.Get(); }

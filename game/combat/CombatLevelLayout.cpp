@@ -1,0 +1,19 @@
+#include "game/combat/CombatLevelLayout.h"
+
+#include "engine/scene/GameObject.h"
+
+void CombatLevelLayout::Update() {
+    if (!levelStart || !levelMiddle || !levelEnd) return;
+    if (!_middleGround) {
+        Engine::Transform* ground = levelMiddle->Find("Ground");
+        if (ground) _middleGround = ground->gameObject().GetComponent<Engine::MeshRenderer>();
+    }
+    // A level still being put together has no ground yet: nothing to line up.
+    Engine::MeshRenderer* ground = _middleGround.Get();
+    if (!ground) return;
+    levelMiddle->SetLocalScale(Engine::Vector3::one());
+    ground->transform().SetLocalPosition(Engine::Vector3::zero());
+    const Engine::Bounds bounds = ground->bounds();
+    levelMiddle->SetPosition(levelStart->position() + Engine::Vector3{0.0f, 0.0f, bounds.extents.z});
+    levelEnd->SetPosition(Engine::Vector3{0.0f, 0.0f, bounds.max().z});
+}
