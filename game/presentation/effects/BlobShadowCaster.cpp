@@ -47,8 +47,11 @@ void BlobShadowCaster::Update() {
     if (!blob) return;
     Engine::RaycastHit hit;
     const Engine::Vector3 origin = transform().position() + Engine::Vector3::up();
-    // Over a gap there is no ground to sit on: the shadow keeps its last place rather than jump
-    // to the empty hit's zero point.
-    if (!Engine::Physics::Raycast(origin, Engine::Vector3::down(), hit, 5.0f, projectionLayers)) return;
-    blob->transform().SetPosition(hit.point + Engine::Vector3::up() * offsetFromGround);
+    if (Engine::Physics::Raycast(origin, Engine::Vector3::down(), hit, 5.0f, projectionLayers)) {
+        _groundPosition = hit.point + Engine::Vector3::up() * offsetFromGround;
+        _onGround = true;
+    }
+    // Over a gap there is no ground to sit on: the shadow keeps its last place (it would move with
+    // its carrier as a child) rather than jump to the empty hit's zero point.
+    if (_onGround) blob->transform().SetPosition(_groundPosition);
 }

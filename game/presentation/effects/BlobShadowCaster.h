@@ -30,4 +30,8 @@ public:
     Engine::SpriteRenderer* GetBlob();
     void Toggle(bool value);
     void OverrideScale(float radius);
+
+private:
+    Engine::Vector3 _groundPosition;
+    bool _onGround = false;
 };
