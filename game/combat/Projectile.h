@@ -10,8 +10,8 @@
 class Ability;
 class Unit;
 
-// A pooled shot flying from a caster to its target. Its flight and hit are filled in by their own
-// issue; the shot is only set up here.
+// A pooled shot flying from a caster to its target; here it is only set up. Its flight and its hit
+// (back through Ability::OnProjectileHit): Filled in by its own issue.
 class Projectile : public Engine::Component {
 public:
     void Setup(int32_t teamId, Unit* caster, ITargetable* target, Ability* ability);

@@ -9,8 +9,8 @@
 
 class Ability;
 
-// The scene object an aura lives on. Its ticking is filled in by its own issue; the aura is only
-// stored and the object removed here.
+// The scene object an aura lives on; here it only stores its aura and removes its object. Its ticking
+// and visual: Filled in by its own issue.
 class TickEffector : public Engine::Component {
 public:
     void Setup(Ability* ability, ITargetable* target, Engine::TemplateRef vfx);
