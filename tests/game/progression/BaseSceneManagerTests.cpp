@@ -146,6 +146,11 @@ TEST_P(StartXp, ExperienceFollowsTheScenarioIndexBelowTheHighestLevel) {
     EXPECT_EQ(manager->showLevelUpPanel(), c.levelUpPanel);
     EXPECT_EQ(SaveController::Inventory().gold, c.reward ? 25 : 0);
     EXPECT_EQ(CombatInstance::combatWon, c.combatWon && !c.reward);
+    if (c.reward && c.levelUpPanel) {
+        // The level-up waits for the ten experience icons to land (the last after 2.313 s) and 0.1 s more.
+        EXPECT_NE(trace.empty() ? "" : trace.back(), "Tick");
+        w.StepSeconds(2.5f);
+    }
     // Play begins also after a level-up.
     EXPECT_EQ(trace.empty() ? "" : trace.back(), "Tick");
 }
