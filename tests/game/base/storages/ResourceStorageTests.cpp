@@ -152,6 +152,29 @@ TEST_F(ResourceStorageTest, ABlockedOrLockedStorageKeepsItsUnits) {
     EXPECT_EQ(blocked->storage, 0);
 }
 
+TEST_F(ResourceStorageTest, ABuildingLevelConditionIsReadAgainOnceTheBaseHasLoadedItsLevels) {
+    SaveController::Base().GetBuildingSave(100).lvl = 1;
+    auto* cauldron = world.Add<Building>("Cauldron", &world.base->transform());
+    cauldron->type = Building::Type::Cauldron;
+    cauldron->elementIndex = 100;
+    auto* storage = world.Add<ResourceStorage>("BonePile");
+    storage->storageType = Resource::Type::Bone;
+    storage->unlockCondition.type = UnlockCondition::Type::BuildingLevel;
+    storage->unlockCondition.building = Building::Type::Cauldron;
+    storage->unlockCondition.value = 1;
+    storage->gameObject().SetActive(false);
+    storage->gameObject().SetActive(true);
+    ASSERT_FALSE(storage->IsUnlocked()) << "enabled before the base knows its buildings";
+
+    world.base->Init();
+    storage->Init();
+    EXPECT_TRUE(storage->IsUnlocked());
+    storage->Add(1);
+    storage->OnTriggerEnter(*world.collector);
+    world.w.Step(10);
+    EXPECT_EQ(storage->storage, 0);
+}
+
 TEST_F(ResourceStorageTest, ATypeWithoutADisplayStillPaysTheCollectedUnit) {
     ResourceStorage* storage = AddStorage(Resource::Type::Stone, 5);
     storage->Add(2);
