@@ -18,6 +18,7 @@
 #include "game/presentation/effects/FixedRotation.h"
 #include "game/presentation/effects/IgnoreStaticBatching.h"
 #include "game/presentation/effects/MaxScaleLimit.h"
+#include "game/presentation/effects/PathParticle.h"
 #include "game/presentation/effects/PlayFootstepVFX.h"
 #include "game/presentation/effects/TeamEffect.h"
 #include "game/presentation/effects/ToggleCanvasGroupOutsideCamera.h"
@@ -76,6 +77,7 @@ void RegisterPresentationComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ToggleCanvasGroupOutsideCamera>("ToggleCanvasGroupOutsideCamera");
     registry.Register<IgnoreStaticBatching>("IgnoreStaticBatching");
     registry.Register<DisableOnAwake>("DisableOnAwake");
+    registry.Register<PathParticle>("PathParticle");
 
     registry.Register<CorruptionDebug>("CorruptionDebug");
     registry.Register<MultiCorruptionDebug>("MultiCorruptionDebug");

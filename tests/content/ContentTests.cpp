@@ -36,6 +36,7 @@
 #include "game/foundation/data/ObjectiveData.h"
 #include "game/foundation/data/ObjectiveListData.h"
 #include "game/foundation/data/SpriteAtlas.h"
+#include "game/presentation/RegisterPresentationComponents.h"
 #include "game/presentation/sound/SoundGroup.h"
 #include "game/presentation/sound/Sounds.h"
 #include "tests/support/HeadlessWorld.h"
@@ -356,6 +357,7 @@ TEST_F(ContentTest, EveryLevelSetsUpBothTeamsAndEveryTower) {
     Engine::RegisterAnimationComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterPresentationComponents(registry);
     auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
     ASSERT_TRUE(data->units->statusPrefab && data->units->unitVisualPrefab);
     auto* resources = hw.world.CreateGameObject("Resources")->AddComponent<GameResources>();

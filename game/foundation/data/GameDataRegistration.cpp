@@ -18,7 +18,6 @@
 #include "game/foundation/data/GameResources.h"
 #include "game/foundation/data/GameResourcesData.h"
 #include "game/foundation/data/GatherableData.h"
-#include "game/presentation/animation/AnimationDataRegistration.h"
 #include "game/foundation/data/LevelDatabase.h"
 #include "game/foundation/data/MapObjectVariantData.h"
 #include "game/foundation/data/ObjectiveData.h"
@@ -295,7 +294,6 @@ void RegisterGameData(Engine::AssetStore& assets) {
     RegisterBaseData(assets);
     RegisterCentralData(assets);
     RegisterSoundData(assets);
-    RegisterAnimationData(assets);
 }
 
 void RegisterDataComponents(Engine::ComponentRegistry& registry) {

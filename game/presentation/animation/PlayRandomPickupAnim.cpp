@@ -9,6 +9,8 @@ void PlayRandomPickupAnim::RegisterFields(Engine::TypeBinding<PlayRandomPickupAn
 }
 
 void PlayRandomPickupAnim::InitClips() {
-    animations = clipList ? clipList->clips : std::vector<Engine::AnimationClip>{};
+    animations.clear();
+    if (clipList)
+        for (const std::string& name : clipList->clips) animations.push_back(Engine::AnimationClip{name});
     PlayRandomAnimFromList::InitClips();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/AssetStore.h"
-#include "game/presentation/animation/AnimationClipList.h"
+#include "game/foundation/data/AnimationClipList.h"
 #include "game/presentation/animation/PlayRandomAnimFromList.h"
 
 // The pick-up animations of a carried animal, from a shared clip list. No list counts as empty.

@@ -185,7 +185,7 @@ TEST(PlayRandomAnimFromList, AnEmptyOrMissingListPlaysNothingAndWarnsOnce) {
 TEST(PlayRandomPickupAnim, TakesItsClipsFromTheList) {
     TestSupport::HeadlessWorld h;
     auto list = std::make_shared<AnimationClipList>();
-    list->clips = {Engine::AnimationClip{"Wiggle"}};
+    list->clips = {"Wiggle"};
     auto* object = h.world.CreateGameObject("Pig");
     object->SetActive(false);
     object->AddComponent<PlayRandomPickupAnim>()->clipList = list;
