@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/foundation/data/ObjectiveData.h"
+#include "game/progression/Objective.h"
+#include "game/progression/ObjectiveController.h"
+#include "game/ui/UIPointerManager.h"
 #include "tests/game/base/altars/AltarTestScene.h"
 
 namespace AltarTests {
@@ -104,6 +108,34 @@ TEST_F(SacrificerTakeTest, AnAnimalPileTakesOnlyItsOwnKindFromTheTopOfTheStack) 
     EXPECT_EQ(chicken->stored, 1) << "a pile with a holder keeps the animal";
     EXPECT_EQ(chicken->transform().parent(),
               &static_cast<AnimalStorage&>(world.PileStorage(*altar, 1)).storageHolder->transform());
+}
+
+TEST_F(SacrificerTakeTest, TheSacrificeObjectiveCountsEveryUnitAPileTakes) {
+    Sacrificer* altar = world.AddAltar<Sacrificer, Cauldron>(Building::Type::Cauldron, {{Resource::Type::Mushroom}});
+    world.base->Init();
+    The::UIPointerManager = world.Add<UIPointerManager>("Pointers");
+    auto* controller = world.Add<ObjectiveController>("Objectives");
+    The::ObjectiveController = controller;
+    auto entry = std::make_shared<SacrificeObjectiveData>();
+    entry->objectiveId = "sacrifice_mushroom_1";
+    entry->sacrificerBuilding = Building::Type::Cauldron;
+    entry->resource = {Resource::Type::Mushroom, 3};
+    auto list = std::make_shared<ObjectiveListData>();
+    list->objectives = {entry};
+    controller->objectiveList = list;
+    ASSERT_TRUE(controller->TryStartNextObjective());
+    Objective* objective = controller->GetCurrentObjective();
+    ASSERT_FALSE(objective->IsCompleted()) << "the cauldron's active pile takes mushrooms";
+
+    SaveController::Inventory().AddResource(Resource::Type::Mushroom, 2);
+    auto* driver = world.Add<TickDriver>("Driver");
+    driver->altar = altar;
+    driver->inside = true;
+    world.w.Step(10);
+    EXPECT_EQ(objective->GetProgressString(), "2/3");
+    SaveController::Inventory().AddResource(Resource::Type::Mushroom, 1);
+    world.w.Step(10);
+    EXPECT_TRUE(objective->IsCompleted());
 }
 
 class SacrificerRitualTest : public ::testing::Test {
