@@ -13,7 +13,7 @@ void CombatLevelLayout::Update() {
     if (!ground) return;
     levelMiddle->SetLocalScale(Engine::Vector3::one());
     ground->transform().SetLocalPosition(Engine::Vector3::zero());
-    const Engine::Bounds bounds = ground->bounds();
-    levelMiddle->SetPosition(levelStart->position() + Engine::Vector3{0.0f, 0.0f, bounds.extents.z});
-    levelEnd->SetPosition(Engine::Vector3{0.0f, 0.0f, bounds.max().z});
+    levelMiddle->SetPosition(levelStart->position() + Engine::Vector3{0.0f, 0.0f, ground->bounds().extents.z});
+    // Read again: the ground moved with the middle.
+    levelEnd->SetPosition(Engine::Vector3{0.0f, 0.0f, ground->bounds().max().z});
 }

@@ -153,14 +153,18 @@ TEST_F(BattleUnits, AttackOrdersShowTheIconOnceOnTheTeamsUnits) {
     }
     EXPECT_EQ(enemy->Orders(), StrategyManager::Orders::Defend);
 
-    strategy->SetOrders(0, StrategyManager::Orders::Attack);
-    for (AIUnit* unit : own) EXPECT_FALSE(Icon(unit)->CanDisplayStatus(UnitStatusDisplay::Status::Attack));
-    // The icon pops in, stays and fades out, then hides.
+    // The icon pops in and stays; the same orders again start nothing new.
     Engine::SpriteRenderer* sprite = Icon(own[0])->renderer.Get();
+    EXPECT_FLOAT_EQ(sprite->transform().localScale().x, 0.0f);
     w.StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(sprite->transform().localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
-    w.StepSeconds(1.1f);
+    strategy->SetOrders(0, StrategyManager::Orders::Attack);
+    EXPECT_FLOAT_EQ(sprite->transform().localScale().x, 1.0f);
+    // It fades out and hides 1.5 s after it began.
+    w.StepSeconds(0.9f);
+    EXPECT_TRUE(sprite->enabled());
+    w.StepSeconds(0.2f);
     EXPECT_FALSE(sprite->enabled());
 }
 
@@ -229,6 +233,8 @@ TEST_F(BattleUnits, AUnitWithoutACellWaitsAheadOfTheAreaAtOnePoint) {
     EXPECT_LE(ring, 3.0f);
     EXPECT_FLOAT_EQ(point.y, ahead.y);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(area->GetPointForUnit(extra), point) << "asked again";
+    area->Reorganize(extra);
+    EXPECT_NE(area->GetPointForUnit(extra), point) << "drawn again for the new formation";
 
     // Enemies wait behind theirs.
     for (int i = 0; i < 7; ++i) Create(1);

@@ -2,7 +2,12 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/time/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/base/controls/CameraManager.h"
+#include "game/combat/CombatLevelLayout.h"
+#include "game/combat/WatchtowerUnit.h"
 
 namespace {
 
@@ -242,6 +247,95 @@ TEST_F(MainBuildings, BeingTargetedIsAnnounced) {
     building->onBecameTargeted.Add([&announced] { ++announced; });
     building->OnTargeted(nullptr);
     EXPECT_EQ(announced, 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace CombatTesting;
+
+class Watchtowers : public LevelFixture {};
+
+TEST_F(Watchtowers, DressTheArcherInTheTeamColourAndShootThroughIt) {
+    MakeBattle();
+    strategy->AddTeam(TeamOf(1));
+    auto* tower = MakeTower<WatchtowerUnit>(1, 100, 3);
+    Engine::GameObject* archer = w.world.CreateGameObject("Archer");
+    archer->transform().SetParent(&tower->transform(), false);
+    auto* animator = archer->AddComponent<Engine::Animator>();
+    auto* body = archer->AddComponent<CharacterBody>();
+    body->teamColors = {"Team_Blue", "Team_Red"};
+    body->animator = animator;
+    auto* skin = archer->AddComponent<Engine::SkinnedMeshRenderer>();
+    tower->character = body;
+
+    tower->Init();
+    EXPECT_EQ(tower->Team(), strategy->GetTeam(1));
+    Engine::MaterialPropertyBlock block;
+    skin->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetTexture(CharacterBody::main), "Team_Red");
+    EXPECT_FALSE(animator->GetBool("Shoot"));
+    tower->Attack(nullptr, nullptr);
+    EXPECT_TRUE(animator->GetBool("Shoot"));
+}
+
+TEST_F(Watchtowers, MainBuildingsTakeTheCauldronsHealthBar) {
+    database->unitHealthBar = w.world.templates().Add("ui/unit_bar", nlohmann::json::parse(R"({"id": "a"})"));
+    database->cauldronHealthBar =
+        w.world.templates().Add("ui/cauldron_bar", nlohmann::json::parse(R"({"id": "b"})"));
+    auto* building = MakeTower<MainBuildingUnit>(1, 100, 0);
+    auto* tower = MakeTower(1, 100, 0);
+    EXPECT_EQ(database->GetHealthBarByType(building), database->cauldronHealthBar);
+    EXPECT_EQ(database->GetHealthBarByType(tower), database->unitHealthBar);
+}
+
+class LevelLayouts : public LevelFixture {
+protected:
+    CombatLevelLayout* MakeLayout(bool withGround) {
+        Engine::GameObject* root = w.world.CreateGameObject("Level");
+        auto* layout = root->AddComponent<CombatLevelLayout>();
+        auto piece = [&](const char* name) {
+            Engine::GameObject* object = w.world.CreateGameObject(name);
+            object->transform().SetParent(&root->transform(), false);
+            return &object->transform();
+        };
+        layout->levelStart = piece("Start");
+        layout->levelMiddle = piece("Middle");
+        layout->levelEnd = piece("End");
+        layout->levelStart->SetPosition({0, 0, -20});
+        layout->levelMiddle->SetLocalScale({2, 2, 2});
+        if (withGround) AddGround(*layout->levelMiddle);
+        return layout;
+    }
+    Engine::MeshRenderer* AddGround(Engine::Transform& middle) {
+        Engine::GameObject* ground = w.world.CreateGameObject("Ground");
+        ground->transform().SetParent(&middle, false);
+        ground->transform().SetLocalPosition({3, 0, 3});
+        auto* renderer = ground->AddComponent<Engine::MeshRenderer>();
+        renderer->SetLocalBounds(Engine::Bounds({0, 0, 0}, {40, 0, 60}));
+        return renderer;
+    }
+};
+
+TEST_F(LevelLayouts, LineTheMiddleAndTheEndUpAlongTheGround) {
+    CombatLevelLayout* layout = MakeLayout(true);
+    w.Step();
+    EXPECT_EQ(layout->levelMiddle->localScale(), Engine::Vector3::one());
+    EXPECT_EQ(layout->levelMiddle->Find("Ground")->localPosition(), Engine::Vector3::zero());
+    // The ground's extent along z past the start, and the end at the ground's far edge.
+    EXPECT_EQ(layout->levelMiddle->position(), (Engine::Vector3{0, 0, 10}));
+    EXPECT_EQ(layout->levelEnd->position(), (Engine::Vector3{0, 0, 40}));
+}
+
+TEST_F(LevelLayouts, WaitForTheirGroundWithoutFailing) {
+    CombatLevelLayout* layout = MakeLayout(false);
+    w.Step(3);
+    EXPECT_EQ(w.log->Count(Engine::LogType::Exception), 0u) << "no missing ground is read";
+    EXPECT_EQ(layout->levelMiddle->localScale(), (Engine::Vector3{2, 2, 2})) << "nothing lined up yet";
+    AddGround(*layout->levelMiddle);
+    w.Step();
+    EXPECT_EQ(layout->levelEnd->position(), (Engine::Vector3{0, 0, 40}));
 }
 
 } // namespace
