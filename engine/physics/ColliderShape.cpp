@@ -69,13 +69,8 @@ bool ColliderShape::OverlapsSphere(Vector3 c, float r) const {
                         std::clamp(local.z, -halfExtents.z, halfExtents.z));
         return (local - closest).sqrMagnitude() <= r * r;
     }
-    case Kind::Capsule: {
-        Vector3 axis = CapsuleAxis();
-        float half = CapsuleHalfSegment();
-        float t = std::clamp(Vector3::Dot(c - center, axis), -half, half);
-        float reach = radius + r;
-        return (c - (center + axis * t)).sqrMagnitude() <= reach * reach;
-    }
+    case Kind::Capsule:
+        return SegmentMeetsSphere(center, CapsuleAxis(), CapsuleHalfSegment(), radius, c, r);
     }
     return false;
 }

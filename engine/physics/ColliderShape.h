@@ -31,6 +31,14 @@ struct ColliderShape {
     float HorizontalReach() const;
     // Whether the shape meets a sphere (touching counts).
     bool OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const;
+    // The same for a capsule whose axis and half segment are already known (a sphere: half 0).
+    static bool SegmentMeetsSphere(Vector3 center, Vector3 axis, float half, float radius, Vector3 sphereCenter,
+                                   float sphereRadius) {
+        float t = Vector3::Dot(sphereCenter - center, axis);
+        t = t < -half ? -half : (t > half ? half : t);
+        float reach = radius + sphereRadius;
+        return (sphereCenter - (center + axis * t)).sqrMagnitude() <= reach * reach;
+    }
 };
 
 } // namespace Engine

@@ -82,38 +82,59 @@ struct PhysicsBody;
 // A collider's object in the Bullet world. It answers queries and triggers; a static solid one also
 // stands in the simulation. Its box also stands in the world's query grid.
 struct PhysicsProxy : GridItem {
+    // What queries and character moves read of every proxy they pass comes first, together: the
+    // shape's centre and radius (copies of world's), a capsule's axis in world space and the half
+    // length of its segment (worked out once per refresh rather than once per query), the lowest and
+    // highest point of the shape in world space and its reach across.
+    uint64_t index = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool capsule = false;
+    Vector3 center;
+    float radius = 0;
+    Vector3 axis;
+    float half = 0;
+    float minY = 0, maxY = 0, reach = 0;
+    PhysicsBody* body = nullptr;
+    CharacterMotor* motor = nullptr;
     Collider* collider = nullptr;
+    ColliderShape world;
     // Cached: every refresh reads them.
     Transform* transform = nullptr;
     GameObject* gameObject = nullptr;
-    uint64_t index = 0;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject object;
-    ColliderShape world;
-    // Lowest and highest point of the shape in world space, and its reach across.
-    float minY = 0, maxY = 0, reach = 0;
-    std::array<float, 8> params{};
     uint64_t version = ~uint64_t(0);
-    int layer = 0;
-    bool trigger = false;
     // On the list of proxies to read again at the next sync; `fieldsChanged` when a field was assigned
     // (else only the pose and layer can have changed).
     bool dirty = false;
     bool fieldsChanged = false;
     // On the list of proxies whose body or motor may have changed.
     bool attachCheck = false;
+    // On the list of proxies whose box in the simulation's broadphase lags behind.
+    bool staleBox = false;
     // Its transform's entry among the watched ones, and the others on that transform.
     uint32_t watchSlot = 0;
     PhysicsProxy* watchPrev = nullptr;
     PhysicsProxy* watchNext = nullptr;
-    PhysicsBody* body = nullptr;
-    CharacterMotor* motor = nullptr;
     // Pose in the body's frame, as its compound shape holds it.
     Vector3 relPosition;
     Quaternion relRotation;
+    std::array<float, 8> params{};
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
 
     bool solidStatic() const { return !trigger && !body; }
     bool dynamicSide() const { return body || motor; }
+    bool MeetsSphere(Vector3 c, float r) const {
+        return capsule ? ColliderShape::SegmentMeetsSphere(center, axis, half, radius, c, r)
+                       : world.OverlapsSphere(c, r);
+    }
+};
+
+// A wall met by a sweep, where along the sweep (0 to 1), the point and the wall's normal.
+struct SweepHit {
+    PhysicsProxy* proxy;
+    float fraction;
+    Vector3 point, normal;
 };
 
 // A rigid body: one Bullet body whose compound shape holds the solid colliders attached to it.
@@ -186,6 +207,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> dirtyProxies;
     std::vector<PhysicsBody*> dirtyBodies;
     std::vector<PhysicsProxy*> attachChecks;
+    std::vector<PhysicsProxy*> staleBoxes;
     // Indexed by Transform::watchSlot; entry 0 stands for none.
     std::vector<Watched> watched = std::vector<Watched>(1);
     std::vector<uint32_t> freeWatched;
@@ -196,6 +218,7 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> changedTransforms;
     std::vector<PhysicsProxy*> hitScratch;
     std::vector<PhysicsProxy*> wallScratch;
+    std::vector<SweepHit> sweepScratch;
 
     struct TriggerPair {
         Ref<Collider> a, b;
@@ -230,6 +253,7 @@ struct PhysicsWorld::Impl {
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         // Proxies are kept up to date by the sync; Bullet need not recompute every box each step.
         dynamics.setForceUpdateAllAabbs(false);
+        FollowDynamicBodies();
         hierarchySeen = world.hierarchyChanges();
     }
 
@@ -280,6 +304,14 @@ struct PhysicsWorld::Impl {
             layerB = p->layer;
         }
         return !Physics::GetIgnoreLayerCollision(layerA, layerB);
+    }
+
+    // Every simulated pair has a dynamic body on one side: without one, the broadphase's search for
+    // new pairs as each box moves could find nothing, and waits until a body turns dynamic (which
+    // then finds all of its pairs as it enters). A step searches as ever.
+    void FollowDynamicBodies() {
+        broadphase.m_deferedcollide = dynamicBodies == 0;
+        if (dynamicBodies > 0) FlushBoxes();
     }
 
     // --- change tracking ---
@@ -428,6 +460,7 @@ struct PhysicsWorld::Impl {
         if (p->trigger) EraseByIndex(triggers, p);
         if (p->dirty) Unlist(dirtyProxies, p);
         if (p->attachCheck) Unlist(attachChecks, p);
+        if (p->staleBox) Unlist(staleBoxes, p);
         Unwatch(*p);
         std::erase_if(triggerPairs, [p](const KeyedPair& k) {
             return k.key.first == p->index || k.key.second == p->index;
@@ -481,6 +514,7 @@ struct PhysicsWorld::Impl {
         bodies.erase(std::find(bodies.begin(), bodies.end(), b));
         if (b->dirty) Unlist(dirtyBodies, b);
         if (b->counted && !b->kinematic) --dynamicBodies;
+        FollowDynamicBodies();
         Unwatch(*b);
         // Its colliders stand alone until the next sync finds them another body, if any.
         for (auto* p : std::vector<PhysicsProxy*>(b->colliders)) {
@@ -522,6 +556,7 @@ struct PhysicsWorld::Impl {
 
     // Wakes the dynamic bodies near a static object that moved, changed or went.
     void WakeBodiesNear(const btCollisionObject& o) {
+        if (dynamicBodies == 0) return;
         const btBroadphaseProxy* handle = o.getBroadphaseHandle();
         if (!handle) return;
         WakeBodiesIn(FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
@@ -542,8 +577,32 @@ struct PhysicsWorld::Impl {
 
     // Re-enters an object so that its cached pairs follow a new shape or role.
     void Reinsert(PhysicsProxy& p) {
+        if (p.staleBox) {
+            p.staleBox = false;
+            Unlist(staleBoxes, &p);
+        }
         if (p.object.getBroadphaseHandle()) dynamics.removeCollisionObject(&p.object);
         dynamics.addCollisionObject(&p.object);
+    }
+
+    // Without a dynamic body nothing can pair and without a trigger nothing asks the broadphase who
+    // touches whom: then only casts read the broadphase's boxes (the query grid keeps its own), and a
+    // moved proxy's box there waits for the next cast, step or trigger rather than being updated (and
+    // its place in the broadphase's tree searched again) at every move.
+    bool LazyBoxes() const { return dynamicBodies == 0 && triggers.empty(); }
+    void FlushBoxes() {
+        for (auto* p : staleBoxes) {
+            p->staleBox = false;
+            dynamics.updateSingleAabb(&p->object);
+        }
+        staleBoxes.clear();
+    }
+    // The box updateSingleAabb gives a static object: its shape's, widened by the contact threshold.
+    static void BroadphaseBox(const btCollisionObject& o, btVector3& min, btVector3& max) {
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+        btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        min -= threshold;
+        max += threshold;
     }
 
     // Reads the collider; rebuilds what changed. `force` for a new proxy.
@@ -557,11 +616,12 @@ struct PhysicsWorld::Impl {
         auto params = readFields ? c.LocalParams() : p.params;
         bool roleChanged = force || layer != p.layer || trigger != p.trigger;
         if (!roleChanged && version == p.version && params == p.params) return;
-        bool wasSolidStatic = p.solidStatic() && p.object.getBroadphaseHandle();
+        bool wasSolidStatic = p.solidStatic() && dynamicBodies > 0 && p.object.getBroadphaseHandle();
         if (wasSolidStatic) WakeBodiesNear(p.object);
         if (trigger != p.trigger || force) {
             if (trigger) {
                 InsertByIndex(triggers, &p);
+                FlushBoxes();
             } else if (!force) {
                 EraseByIndex(triggers, &p);
             }
@@ -573,6 +633,11 @@ struct PhysicsWorld::Impl {
         ColliderShape shape = c.WorldShape();
         bool newShape = !p.shape || !shape.SameDimensions(p.world);
         p.world = shape;
+        p.center = shape.center;
+        p.radius = shape.radius;
+        p.capsule = shape.kind == ColliderShape::Kind::Capsule;
+        p.axis = p.capsule ? shape.CapsuleAxis() : Vector3::zero();
+        p.half = p.capsule ? shape.CapsuleHalfSegment() : 0.0f;
         float halfHeight = shape.HalfHeight();
         p.minY = shape.center.y - halfHeight;
         p.maxY = shape.center.y + halfHeight;
@@ -584,11 +649,22 @@ struct PhysicsWorld::Impl {
         p.object.setWorldTransform(Pose(shape.center, shape.rotation));
         if (roleChanged || newShape) {
             Reinsert(p);
+        } else if (LazyBoxes()) {
+            if (!p.staleBox) {
+                p.staleBox = true;
+                staleBoxes.push_back(&p);
+            }
         } else {
             dynamics.updateSingleAabb(&p.object);
         }
-        const btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
-        grid.Place(p, FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
+        if (p.staleBox) {
+            btVector3 min, max;
+            BroadphaseBox(p.object, min, max);
+            grid.Place(p, FromBt(min), FromBt(max));
+        } else {
+            const btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+            grid.Place(p, FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
+        }
         if (p.solidStatic()) WakeBodiesNear(p.object);
         if (p.body) CheckRelativePose(p, roleChanged || newShape);
     }
@@ -688,6 +764,7 @@ struct PhysicsWorld::Impl {
         b.counted = true;
         b.kinematic = rb._isKinematic;
         if (!b.kinematic) ++dynamicBodies;
+        FollowDynamicBodies();
         b.mass = rb.mass;
         b.useGravity = rb.useGravity;
         if (b.kinematic) {
@@ -878,7 +955,12 @@ struct PhysicsWorld::Impl {
         }
         BeforeStep(dt);
         // Without bodies there is nothing to simulate: colliders and motors alone never pair.
-        if (!bodies.empty()) dynamics.stepSimulation(dt, 0, dt);
+        if (!bodies.empty()) {
+            FlushBoxes();
+            broadphase.m_deferedcollide = false;
+            dynamics.stepSimulation(dt, 0, dt);
+            FollowDynamicBodies();
+        }
         AfterStep();
         Sync();
         UpdateTriggers();
@@ -907,6 +989,7 @@ struct PhysicsWorld::Impl {
     // Costs the pairs touching now and before, nothing for the rest of the world.
     void UpdateTriggers() {
         if (triggers.empty() && triggerPairs.empty()) return;
+        FlushBoxes();
         foundPairs.clear();
         for (auto* p : triggers) {
             contactScratch.clear();
@@ -995,10 +1078,9 @@ struct PhysicsWorld::Impl {
         hitScratch.clear();
         if (!(radius >= 0)) return;
         Sync();
-        Vector3 r(radius, radius, radius);
-        grid.Query(center - r, center + r, [&](GridItem* item) {
+        grid.QuerySphere(center, radius, [&](GridItem* item) {
             auto* p = static_cast<PhysicsProxy*>(item);
-            if (LayerMask::Contains(mask, p->layer) && p->world.OverlapsSphere(center, radius)) hitScratch.push_back(p);
+            if (LayerMask::Contains(mask, p->layer) && p->MeetsSphere(center, radius)) hitScratch.push_back(p);
         });
         std::sort(hitScratch.begin(), hitScratch.end(),
                   [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
@@ -1023,8 +1105,8 @@ struct PhysicsWorld::Impl {
     // the proxy's upright cylinder by more than a hair: then no exact test could find a wall there.
     static bool ClearAcross(const PhysicsProxy& p, Vector3 from, Vector3 move, float reach) {
         constexpr float hair = 0.005f;
-        float dx = p.world.center.x - from.x;
-        float dz = p.world.center.z - from.z;
+        float dx = p.center.x - from.x;
+        float dz = p.center.z - from.z;
         float len2 = move.x * move.x + move.z * move.z;
         float t = len2 > 0 ? std::clamp((dx * move.x + dz * move.z) / len2, 0.0f, 1.0f) : 0.0f;
         float ex = dx - move.x * t;
@@ -1056,11 +1138,7 @@ struct PhysicsWorld::Impl {
         bool accept(const PhysicsProxy& p) const {
             return walls ? walls->Accept(p) : LayerMask::Contains(mask, p.layer);
         }
-        struct Hit {
-            PhysicsProxy* proxy;
-            float fraction;
-            Vector3 point, normal;
-        };
+        using Hit = SweepHit;
         std::vector<Hit> hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -1082,6 +1160,7 @@ struct PhysicsWorld::Impl {
         float distance = std::min(maxDistance, MaxCastDistance);
         if (dir.sqrMagnitude() == 0 || !(distance > 0) || !(sphereRadius >= 0)) return;
         Sync();
+        FlushBoxes();
         Vector3 end = origin + dir * distance;
         if (sphereRadius == 0) {
             RayCollector collector;
@@ -1149,6 +1228,69 @@ struct PhysicsWorld::Impl {
                   [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->index < b->index; });
     }
 
+    // An upright capsule (a sphere: half 0) as the simulation builds it: centre, half length of its
+    // segment and radius.
+    struct Upright {
+        Vector3 center;
+        float half = 0, radius = 0;
+    };
+    static bool UprightOf(const ColliderShape& s, Upright& out) {
+        // The sizes MakeShape gives the simulation's shape.
+        constexpr float minSize = 1e-4f;
+        if (s.kind == ColliderShape::Kind::Box) return false;
+        out.center = s.center;
+        out.radius = std::max(s.radius, minSize);
+        out.half = 0;
+        if (s.kind == ColliderShape::Kind::Capsule) {
+            Vector3 axis = s.CapsuleAxis();
+            if (std::fabs(axis.x) > 1e-6f || std::fabs(axis.z) > 1e-6f) return false;
+            out.half = std::max(0.0f, s.height - 2.0f * out.radius) * 0.5f;
+        }
+        return true;
+    }
+    static bool UprightOf(const PhysicsProxy& p, Upright& out) {
+        if (p.capsule && (std::fabs(p.axis.x) > 1e-6f || std::fabs(p.axis.z) > 1e-6f)) return false;
+        return UprightOf(p.world, out);
+    }
+
+    // A level sweep of one upright shape past another whose segment shares some height with it: the
+    // nearest points lie level all along, so it is a sweep of circles, solved exactly rather than by
+    // the general convex cast. Hits as that cast does: only moving towards the other, where the gap
+    // first closes to its tolerance, at once when it starts that close. False when it cannot tell
+    // (level centres on one spot).
+    static bool SweepUpright(const Upright& self, Vector3 from, Vector3 move, const Upright& other,
+                             PhysicsProxy& p, SweepCollector& out) {
+        // The convex cast's tolerance and its least closing speed.
+        constexpr float tolerance = 0.001f;
+        constexpr float closing = SIMD_EPSILON;
+        if (std::fabs(from.y - other.center.y) > self.half + other.half) return false;
+        float dx = from.x - other.center.x;
+        float dz = from.z - other.center.z;
+        float d = std::sqrt(dx * dx + dz * dz);
+        if (!(d > 1e-6f)) return false;
+        const float r = self.radius + other.radius;
+        if (-(move.x * dx + move.z * dz) / d <= closing) return true;
+        float fraction = 0;
+        if (d - r > tolerance) {
+            // |D + t move| = r + tolerance, the first root.
+            float reach = r + tolerance;
+            float a = move.x * move.x + move.z * move.z;
+            float b = dx * move.x + dz * move.z;
+            float c = d * d - reach * reach;
+            float disc = b * b - a * c;
+            if (disc < 0) return true;
+            fraction = (-b - std::sqrt(disc)) / a;
+            if (!(fraction >= 0 && fraction < 1)) return true;
+            dx += move.x * fraction;
+            dz += move.z * fraction;
+            d = std::sqrt(dx * dx + dz * dz);
+        }
+        Vector3 n(dx / d, 0, dz / d);
+        Vector3 point(other.center.x + n.x * other.radius, from.y, other.center.z + n.z * other.radius);
+        out.hits.push_back({&p, fraction, point, n});
+        return true;
+    }
+
     Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
         PhysicsProxy* own = capsule._proxy;
         // The proxy's world shape is the capsule's as long as neither its transform nor a field moved.
@@ -1170,6 +1312,13 @@ struct PhysicsWorld::Impl {
         Vector3 start = shape.center;
         Vector3 pos = start;
 
+        // The capsule's turn is the same wherever it goes; only the place changes.
+        const btTransform turned = Pose(start, shape.rotation);
+        auto At = [&](Vector3 p) {
+            btTransform t = turned;
+            t.setOrigin(ToBt(p));
+            return t;
+        };
         // Out of walls first (teleports, walls that moved), so that sweeps start free.
         btCollisionObject probe;
         probe.setCollisionShape(bt);
@@ -1182,12 +1331,32 @@ struct PhysicsWorld::Impl {
             walls.minY = y - halfHeight + levelBand;
             walls.maxY = y + halfHeight - levelBand;
         };
+        // The first sweep's walls come with the first look for walls to be pushed out of: its box
+        // holds the other's, and walls beyond the other's push nothing.
+        Vector3 remaining(delta.x, 0, delta.z);
+        const bool sweeping = remaining.sqrMagnitude() > 1e-12f;
+        bool wallsForSweep = false;
+        btVector3 sweepMin, sweepMax;
+        auto sweepBox = [&](const btTransform& from, const btTransform& to) {
+            btVector3 toMin, toMax;
+            convex->getAabb(from, sweepMin, sweepMax);
+            convex->getAabb(to, toMin, toMax);
+            sweepMin.setMin(toMin);
+            sweepMax.setMax(toMax);
+        };
         for (int i = 0; i < 4; ++i) {
-            probe.setWorldTransform(Pose(pos, shape.rotation));
+            probe.setWorldTransform(At(pos));
             band(pos.y);
-            btVector3 min, max;
-            bt->getAabb(probe.getWorldTransform(), min, max);
-            FindWalls(walls, min, max);
+            if (i == 0 && sweeping) {
+                sweepBox(probe.getWorldTransform(), At(pos + remaining));
+                FindWalls(walls, sweepMin, sweepMax);
+                wallsForSweep = true;
+            } else {
+                btVector3 min, max;
+                bt->getAabb(probe.getWorldTransform(), min, max);
+                FindWalls(walls, min, max);
+                wallsForSweep = false;
+            }
             if (wallScratch.empty()) break;
             PenetrationCollector pen;
             pen.self = &probe;
@@ -1197,24 +1366,29 @@ struct PhysicsWorld::Impl {
             }
             if (pen.push.sqrMagnitude() < 1e-10f) break;
             pos += pen.push + pen.push.normalized() * CharacterSkin;
+            wallsForSweep = false;
         }
 
-        Vector3 remaining(delta.x, 0, delta.z);
+        Upright self;
+        const bool selfUpright = UprightOf(shape, self);
         for (int i = 0; i < 4 && remaining.sqrMagnitude() > 1e-12f; ++i) {
             Vector3 dir = remaining.normalized();
             SweepCollector sweep;
+            sweep.hits.swap(sweepScratch);
+            sweep.hits.clear();
             band(pos.y);
             sweep.walls = &walls;
-            btTransform from = Pose(pos, shape.rotation);
-            btTransform to = Pose(pos + remaining, shape.rotation);
-            btVector3 min, max, toMin, toMax;
-            convex->getAabb(from, min, max);
-            convex->getAabb(to, toMin, toMax);
-            min.setMin(toMin);
-            max.setMax(toMax);
-            FindWalls(walls, min, max);
+            btTransform from = At(pos);
+            btTransform to = At(pos + remaining);
+            if (i > 0 || !wallsForSweep) {
+                sweepBox(from, to);
+                FindWalls(walls, sweepMin, sweepMax);
+            }
             for (auto* p : wallScratch) {
                 if (ClearAcross(*p, pos, remaining, reach)) continue;
+                Upright other;
+                if (selfUpright && UprightOf(*p, other) && SweepUpright(self, pos, remaining, other, *p, sweep))
+                    continue;
                 btCollisionWorld::objectQuerySingle(convex, from, to, &p->object, p->object.getCollisionShape(),
                                                     p->object.getWorldTransform(), sweep, 0);
             }
@@ -1227,6 +1401,7 @@ struct PhysicsWorld::Impl {
             }
             if (!wall) {
                 pos += remaining;
+                sweepScratch.swap(sweep.hits);
                 break;
             }
             float length = remaining.magnitude();
@@ -1238,6 +1413,7 @@ struct PhysicsWorld::Impl {
             remaining = dir * (length - travel);
             remaining = Vector3::ProjectOnPlane(remaining, n);
             remaining.y = 0;
+            sweepScratch.swap(sweep.hits);
         }
         Vector3 moved = pos - start;
         moved.y = 0;

@@ -36,7 +36,15 @@ public:
 
     // Calls visit(item) once for every item whose box meets [min, max] (touching counts), in no
     // particular order.
-    template <class F> void Query(Vector3 min, Vector3 max, F&& visit);
+    template <class F> void Query(Vector3 min, Vector3 max, F&& visit) {
+        Walk(min, max, [](const Entry&) { return true; }, visit);
+    }
+    // The same for the items whose box meets the sphere: those that can meet a shape inside the box.
+    template <class F> void QuerySphere(Vector3 center, float radius, F&& visit) {
+        Vector3 r(radius, radius, radius);
+        float r2 = radius * radius;
+        Walk(center - r, center + r, [&](const Entry& e) { return BoxDistanceSq(e, center) <= r2; }, visit);
+    }
 
 private:
     struct Entry {
@@ -51,24 +59,34 @@ private:
         return e.min.x <= max.x && e.max.x >= min.x && e.min.y <= max.y && e.max.y >= min.y &&
                e.min.z <= max.z && e.max.z >= min.z;
     }
+    static float Outside(float v, float lo, float hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0f); }
+    static float BoxDistanceSq(const Entry& e, Vector3 c) {
+        float dx = Outside(c.x, e.min.x, e.max.x);
+        float dy = Outside(c.y, e.min.y, e.max.y);
+        float dz = Outside(c.z, e.min.z, e.max.z);
+        return dx * dx + dy * dy + dz * dz;
+    }
     static size_t Bucket(int x, int z) {
         return static_cast<size_t>(x & (Wrap - 1)) + static_cast<size_t>(z & (Wrap - 1)) * Wrap;
     }
     // The cells a box covers; false for boxes too wide (or not finite) for the grid.
     static bool Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1, int maxPerAxis);
     static Entry* Find(std::vector<Entry>& bucket, const GridItem& item);
+    // Calls visit(item) once for every item whose box meets [min, max] and that `keep` keeps.
+    template <class K, class F> void Walk(Vector3 min, Vector3 max, K&& keep, F&& visit);
 
     std::vector<std::vector<Entry>> _buckets;
     std::vector<Entry> _large;
 };
 
-template <class F> void ProxyGrid::Query(Vector3 min, Vector3 max, F&& visit) {
+template <class K, class F> void ProxyGrid::Walk(Vector3 min, Vector3 max, K&& keep, F&& visit) {
     int x0, z0, x1, z1;
     if (Cells(min, max, x0, z0, x1, z1, Wrap)) {
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 for (const Entry& e : _buckets[Bucket(x, z)]) {
-                    if (Meets(e, min, max) && x == std::max(e.cellX, x0) && z == std::max(e.cellZ, z0))
+                    if (Meets(e, min, max) && x == std::max(e.cellX, x0) && z == std::max(e.cellZ, z0) &&
+                        keep(e))
                         visit(e.item);
                 }
             }
@@ -77,12 +95,12 @@ template <class F> void ProxyGrid::Query(Vector3 min, Vector3 max, F&& visit) {
         // Wider than the grid wraps: every bucket once, each item in the bucket of its first cell.
         for (size_t b = 0; b < _buckets.size(); ++b) {
             for (const Entry& e : _buckets[b]) {
-                if (Bucket(e.cellX, e.cellZ) == b && Meets(e, min, max)) visit(e.item);
+                if (Bucket(e.cellX, e.cellZ) == b && Meets(e, min, max) && keep(e)) visit(e.item);
             }
         }
     }
     for (const Entry& e : _large) {
-        if (Meets(e, min, max)) visit(e.item);
+        if (Meets(e, min, max) && keep(e)) visit(e.item);
     }
 }
 

@@ -106,4 +106,60 @@ TEST_F(MotorTest, WithoutCapsuleMovesFreelyAndSaysSo) {
     EXPECT_EQ(w.log->Count(Engine::LogType::Error), 1u);
 }
 
+// A round obstacle in the player's way; the player (radius 0.5, standing 0 to 2 m) should stop with its
+// axis `stop` from the obstacle's centre line and never come closer.
+struct RoundObstacle {
+    const char* name;
+    bool character; // another character's upright capsule, else a sphere or a lying capsule
+    int direction;  // of a capsule: 0 across the path, 1 upright
+    Vector3 position;
+    float radius;
+    float stop;
+};
+
+class MotorMeetsRoundShapes : public MotorTest, public ::testing::WithParamInterface<RoundObstacle> {};
+
+TEST_P(MotorMeetsRoundShapes, StopsAtTheSurfaceAndSlidesRoundIt) {
+    const RoundObstacle& c = GetParam();
+    auto* motor = Player(Vector3::zero(), 5);
+    GameObject* o = Make(c.name, c.position);
+    if (c.character || c.direction == 0) {
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->radius = c.radius;
+        capsule->height = c.character ? 2.0f : 1.6f;
+        capsule->direction = c.direction;
+        if (c.character) {
+            capsule->center = Vector3(0, 1, 0);
+            o->AddComponent<CharacterMotor>();
+        }
+    } else {
+        o->AddComponent<SphereCollider>()->radius = c.radius;
+    }
+    motor->SetInputs(1, 0, Quaternion::identity());
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        ASSERT_LE(motor->transform().position().z, c.position.z - c.stop + 1e-3f) << "frame " << i;
+    }
+    Vector3 p = motor->transform().position();
+    EXPECT_NEAR(p.z, c.position.z - c.stop, 0.03f);
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    // A step to the side, still in its way: walking on, it slides round the obstacle and past it.
+    motor->SetInputs(0, 1, Quaternion::identity());
+    Frames(8);
+    motor->SetInputs(1, 0, Quaternion::identity());
+    Frames(120);
+    EXPECT_GT(motor->transform().position().z, c.position.z + 1.0f);
+}
+
+const RoundObstacle roundObstacles[] = {
+    {"character", true, 1, {0, 0, 3}, 0.5f, 1.0f},
+    {"thin_character", true, 1, {0, 0, 3}, 0.1f, 0.6f},
+    {"sphere", false, 1, {0, 1, 3}, 0.5f, 1.0f},
+    // The sphere's centre lies below the player's segment: met on the player's lower round end.
+    {"low_sphere", false, 1, {0, 0.3f, 3}, 0.5f, std::sqrt(1.0f - 0.2f * 0.2f)},
+    {"lying_capsule", false, 0, {0, 1, 3}, 0.5f, 1.0f},
+};
+INSTANTIATE_TEST_SUITE_P(Obstacles, MotorMeetsRoundShapes, ::testing::ValuesIn(roundObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
