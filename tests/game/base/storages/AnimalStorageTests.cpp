@@ -123,6 +123,21 @@ TEST_F(AnimalStorageTest, GridSlotsFillTheBoundsXFirstAndTurnWithTheHolder) {
                             {-1.0f, -1.0f, -1.0f}, {1.0f, -1.0f, -1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}}));
 }
 
+TEST_F(AnimalStorageTest, MarkerChildrenGiveTheSlotsInsteadOfTheGrid) {
+    auto* holder = world.Add<AnimalStorageHolder>("Holder");
+    holder->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    Engine::Transform* markers = &world.w.world.CreateGameObject("Markers", &holder->transform())->transform();
+    markers->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    world.w.world.CreateGameObject("A", markers)->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    world.w.world.CreateGameObject("B", markers)->transform().SetLocalPosition({0.0f, 0.0f, 2.0f});
+    holder->customTransformsHolder = markers;
+    holder->storageGridResolution = {3, 3, 3};
+    holder->CalculateSlots();
+    std::vector<Engine::Vector3> positions;
+    for (const auto& slot : holder->Slots()) positions.push_back(slot.position);
+    EXPECT_EQ(positions, (std::vector<Engine::Vector3>{{1.0f, 0.0f, 11.0f}, {1.0f, 0.0f, 12.0f}}));
+}
+
 TEST_F(AnimalStorageTest, AnimalsPastTheSlotsStackAtTheLastAndFromEndGivesTheLastTaken) {
     AnimalStorage* pen = AddStorage(Resource::Type::Sheep, {2, 1, 2});
     std::vector<TestAnimal*> animals;

@@ -175,6 +175,25 @@ TEST_F(ResourceStorageTest, ABuildingLevelConditionIsReadAgainOnceTheBaseHasLoad
     EXPECT_EQ(storage->storage, 0);
 }
 
+TEST_F(ResourceStorageTest, AnyColliderInsideAFilledStoragePulsesItsWidthAndLeavingRestoresIt) {
+    ResourceStorage* storage = AddStorage(Resource::Type::Bone, 5);
+    auto* visitor = world.Add<Engine::SphereCollider>("Visitor");
+    storage->OnTriggerEnter(*visitor);
+    world.w.Step(9);
+    EXPECT_EQ(storage->transform().localScale(), Engine::Vector3::one()) << "an empty storage does not pulse";
+
+    storage->Add(2);
+    storage->OnTriggerEnter(*visitor);
+    world.w.Step(9);
+    const Engine::Vector3 pulsed = storage->transform().localScale();
+    EXPECT_NEAR(pulsed.x, 1.05f, 1e-4f);
+    EXPECT_NEAR(pulsed.z, 1.05f, 1e-4f);
+    EXPECT_EQ(pulsed.y, 1.0f);
+    storage->OnTriggerExit(*visitor);
+    world.w.Step(3);
+    EXPECT_EQ(storage->transform().localScale(), Engine::Vector3::one());
+}
+
 TEST_F(ResourceStorageTest, ATypeWithoutADisplayStillPaysTheCollectedUnit) {
     ResourceStorage* storage = AddStorage(Resource::Type::Stone, 5);
     storage->Add(2);
