@@ -35,7 +35,9 @@ bool IsSceneName(const std::string& text) {
 
 const char* CommandLine::Usage() {
     return "usage: bonehold [options]\n"
-           "  --headless          no window (the default: there is no window backend yet)\n"
+           "  --headless          no window (also whenever no display opens)\n"
+           "  --window-size WxH   the window's size in pixels (default 540x960)\n"
+           "  --screenshot FILE   write the window's last frame as a PNG file\n"
            "  --data-dir DIR      preference store and game files (default $XDG_DATA_HOME/bonehold)\n"
            "  --content DIR       the content pack (default: the source tree's content/)\n"
            "  --device FILE       device profile (default <content>/device.json)\n"
@@ -78,6 +80,18 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
         } else if (opt == "--publisher" || opt == "--native") {
             if (!value(v) || v.empty()) return R::Fail(opt + " needs a path");
             (opt == "--publisher" ? cl.publisherFile : cl.nativeFile) = v;
+        } else if (opt == "--screenshot") {
+            if (!value(v) || v.empty()) return R::Fail("--screenshot needs a path");
+            cl.screenshot = v;
+        } else if (opt == "--window-size") {
+            int64_t w = 0, h = 0;
+            size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 1 ||
+                h < 1 || w > 16384 || h > 16384) {
+                return R::Fail("--window-size needs WIDTHxHEIGHT in pixels (1 to 16384)");
+            }
+            cl.windowWidth = static_cast<int>(w);
+            cl.windowHeight = static_cast<int>(h);
         } else if (opt == "--audio-out") {
             if (!value(v) || v.empty()) return R::Fail("--audio-out needs a path");
             cl.audioOut = v;

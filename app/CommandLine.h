@@ -10,7 +10,8 @@
 
 // What `bonehold` was asked to do.
 struct CommandLine {
-    bool headless = true;
+    // No window even where a display exists.
+    bool headless = false;
     bool help = false;
     // Every analytics event the native stand-in receives goes to <data-dir>/events.jsonl.
     bool recordEvents = false;
@@ -24,6 +25,10 @@ struct CommandLine {
     std::string inputFile;
     std::string uiDump;
     std::string audioOut;
+    // Where a window run writes its last frame (a path of the user's choosing).
+    std::string screenshot;
+    int windowWidth = 540;
+    int windowHeight = 960;
     // Boots this scene instead of the project's boot scene (the test arenas).
     std::string scene;
     std::optional<double> seconds;

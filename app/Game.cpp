@@ -1,9 +1,11 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/ComponentTypes.h"
 #include "app/StartupErrorWatch.h"
@@ -24,6 +26,7 @@
 #include "engine/time/RunOnWorker.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIView.h"
+#include "engine/window/Window.h"
 #include "game/publisher/HalvaneConfig.h"
 #include "game/publisher/PublisherSettings.h"
 
@@ -64,8 +67,6 @@ int RunGame(const CommandLine& options) {
     uint32_t seed = options.seed ? *options.seed
                                  : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
-    // Headless frames outrun real time; waiting for worker results keeps runs with the same input alike.
-    WorkerSettings::resumeInNextFrame = options.headless;
     if (options.clock) Time::SetDeviceClockUnix(*options.clock);
     // After the clock: the stand-in notes the application's start second.
     NativeBridge::Configure(*nativeSettings, seed);
@@ -79,6 +80,25 @@ int RunGame(const CommandLine& options) {
     World::SetCurrent(&world);
     world.SetContentDirectory(contentDir);
     RegisterGameTypes(world);
+    // Before the boot scene: its text is laid out in the window's fonts.
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.contentDir = contentDir;
+        auto opened = Window::Open(world, windowOptions);
+        if (opened) {
+            window = std::move(*opened);
+            Log::Info("Window", "opened " + std::to_string(window->fit().windowWidth) + "x" +
+                                    std::to_string(window->fit().windowHeight) + ", " + window->description());
+        } else {
+            Log::Warning("Window", opened.error() + "; running headless");
+        }
+    }
+    const bool headless = !window;
+    // Headless frames outrun real time; waiting for worker results keeps runs with the same input alike.
+    WorkerSettings::resumeInNextFrame = headless;
     Runtime runtime(world);
     runtime.quitting.Add([] { PlayerPrefs::Save(); });
     if (!options.audioOut.empty()) {
@@ -113,15 +133,49 @@ int RunGame(const CommandLine& options) {
     const float dt = static_cast<float>(1.0 / options.frameRate);
     int64_t frame = 0;
     double elapsed = 0.0;
+    std::string windowFailure;
+    using Clock = std::chrono::steady_clock;
+    const auto framePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+    auto frameStart = Clock::now();
     for (;;) {
-        if (options.headless && startupErrors.failed()) break;
+        if (headless && startupErrors.failed()) break;
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
         if (!options.frames && !options.seconds && frame >= static_cast<int64_t>(options.frameRate * 60)) break;
         if (Application::IsQuitRequested()) break;
-        runtime.Step(dt);
-        elapsed += dt;
+        float step = dt;
+        if (window) {
+            // Closing the window is the phone's quit: the sequence after the loop runs.
+            if (!window->PollEvents()) break;
+            auto now = Clock::now();
+            // Window frames run on real time; a stall (a dragged window) moves the game at most 0.1 s.
+            if (frame > 0) step = std::min(std::chrono::duration<float>(now - frameStart).count(), 0.1f);
+            frameStart = now;
+        }
+        runtime.Step(step);
+        if (window) {
+            if (auto r = window->Draw(); !r) {
+                windowFailure = r.error();
+                break;
+            }
+            window->Present();
+            std::this_thread::sleep_until(frameStart + framePeriod);
+        }
+        elapsed += step;
         ++frame;
+    }
+    bool screenshotFailed = false;
+    if (!options.screenshot.empty()) {
+        if (!window) {
+            Log::Warning("Window", "--screenshot " + options.screenshot + " not taken: there is no window");
+        } else if (windowFailure.empty()) {
+            // The last frame again: the shown one's buffer is gone once presented.
+            auto drawn = window->Draw();
+            auto saved = drawn ? window->SaveFrame(options.screenshot) : drawn;
+            if (!drawn) windowFailure = drawn.error();
+            screenshotFailed = drawn && !saved;
+            if (screenshotFailed) Log::Error("Window", "--screenshot: " + saved.error());
+        }
     }
 
     // The widgets as the run left them, before the quit sequence changes anything.
@@ -140,6 +194,8 @@ int RunGame(const CommandLine& options) {
         if (auto r = audioOut.Close(); !r) return StartFailure("--audio-out: " + r.error());
     }
     if (uiDumpFailed) return StartFailure("--ui-dump: cannot write " + options.uiDump);
-    if (options.headless && startupErrors.failed()) return StartFailure("start-up failed: " + startupErrors.error());
+    if (!windowFailure.empty()) return StartFailure("window failed: " + windowFailure);
+    if (screenshotFailed) return StartFailure("--screenshot: cannot write " + options.screenshot);
+    if (headless && startupErrors.failed()) return StartFailure("start-up failed: " + startupErrors.error());
     return 0;
 }

@@ -16,7 +16,8 @@ void Camera::RegisterFields(TypeBinding<Camera>& b) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("isMain", &Camera::isMain);
+        .Field("isMain", &Camera::isMain)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 Camera* Camera::main() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/camera/Ray.h"
+#include "engine/core/Color.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -21,6 +22,8 @@ public:
     bool orthographic = false;
     // Half the view's height in world units when orthographic (the interface camera).
     float orthographicSize = 5.0f;
+    // What the window clears to before drawing the scene.
+    Color backgroundColor{0.53f, 0.78f, 0.95f, 1.0f};
     // Marks the camera Camera::main() can return.
     bool isMain = false;
 

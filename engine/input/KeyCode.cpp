@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-constexpr KeyCode kLastKey = KeyCode::Alpha9;
+constexpr KeyCode kLastKey = KeyCode::LeftShift;
 constexpr size_t kKeyCount = static_cast<size_t>(kLastKey) + 1;
 
 const std::array<std::string, kKeyCount>& Names() {
@@ -26,6 +26,7 @@ const std::array<std::string, kKeyCount>& Names() {
             n[static_cast<size_t>(KeyCode::A) + i] = std::string(1, static_cast<char>('A' + i));
         for (int i = 0; i < 10; ++i)
             n[static_cast<size_t>(KeyCode::Alpha0) + i] = "Alpha" + std::to_string(i);
+        n[static_cast<size_t>(KeyCode::LeftShift)] = "LeftShift";
         return n;
     }();
     return names;

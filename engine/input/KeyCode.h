@@ -52,6 +52,7 @@ enum class KeyCode {
     Alpha7,
     Alpha8,
     Alpha9,
+    LeftShift,
 };
 
 // The key's name as scripts write it ("Escape", "A", "Alpha1"); "None" for None.

@@ -7,6 +7,11 @@
 namespace Engine {
 
 namespace {
+ScreenCapture::Backend& CurrentBackend() {
+    static ScreenCapture::Backend backend;
+    return backend;
+}
+
 bool StaysBelow(const std::string& path) {
     std::filesystem::path p(path);
     if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
@@ -27,8 +32,13 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
         Log::Warning("render", "screenshot scale " + std::to_string(superSize) + " is refused");
         return false;
     }
+    if (CurrentBackend()) return CurrentBackend()(path, superSize);
     Log::Warning("render", "screenshot \"" + path + "\" not taken: there is no screen without a window");
     return false;
+}
+
+void ScreenCapture::SetBackend(Backend backend) {
+    CurrentBackend() = std::move(backend);
 }
 
 } // namespace Engine
