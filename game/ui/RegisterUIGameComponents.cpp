@@ -8,6 +8,11 @@
 #include "game/ui/UIWorldResourceRequirement.h"
 #include "game/ui/WorldText.h"
 #include "game/ui/hud/UIArmyCounter.h"
+#include "game/ui/hud/UIBuildingChoice.h"
+#include "game/ui/hud/UICombatInitiateButton.h"
+#include "game/ui/hud/UICombatPanel.h"
+#include "game/ui/hud/UIStatusEffect.h"
+#include "game/ui/world/UIFloatingText.h"
 #include "game/ui/hud/UIBuildingContextButton.h"
 #include "game/ui/hud/UICameraSwitchButton.h"
 #include "game/ui/hud/UIGoToBattle.h"
@@ -47,6 +52,11 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIWorldLevelRequirement>("UIWorldLevelRequirement");
     registry.Register<UIWorldResourceRequirement>("UIWorldResourceRequirement");
     registry.Register<UITextTimer>("UITextTimer");
+    registry.Register<UICombatPanel>("UICombatPanel");
+    registry.Register<UICombatInitiateButton>("UICombatInitiateButton");
+    registry.Register<UIBuildingChoice>("UIBuildingChoice");
+    registry.Register<UIStatusEffect>("UIStatusEffect");
+    registry.Register<UIFloatingText>("UIFloatingText");
     registry.Register<AndroidBackButton>("AndroidBackButton");
     registry.Register<UIBlur>("UIBlur");
     registry.Register<UIFadeAnim>("UIFadeAnim");
