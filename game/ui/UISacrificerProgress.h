@@ -6,7 +6,7 @@
 #include "game/base/resources/Resource.h"
 
 // The world-space widget of an altar's pile: its count, ritual fill and warning. Keeps what it is
-// told until its own issue draws it.
+// told until it is drawn.
 class UISacrificerProgress : public Engine::Component {
 public:
     Resource::Type type = Resource::Type::Unset;

@@ -13,6 +13,6 @@ void RegisterAltarComponents(Engine::ComponentRegistry& registry) {
     registry.Register<VolcanoSacrificer>("VolcanoSacrificer");
     registry.Register<SacrificerAnimationsHandler>("SacrificerAnimationsHandler");
     registry.Register<SacrificerRitualEvents>("SacrificerRitualEvents");
-    // The pile widget's own issue draws it; until then the altar's template only needs the type.
+    // Nothing draws the pile widget yet; the altar's widget template only needs the type.
     registry.Register<UISacrificerProgress>("UISacrificerProgress");
 }

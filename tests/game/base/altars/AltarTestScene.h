@@ -15,7 +15,7 @@ namespace AltarTests {
 
 using StorageTests::StorageWorld;
 
-struct PileSpec {
+struct PileSetup {
     Resource::Type type = Resource::Type::Mushroom;
     Resource reward{Resource::Type::Bone, 3};
     int32_t landed = 0;
@@ -30,7 +30,7 @@ public:
     explicit AltarWorld(float frameDelta = 1.0f / 60.0f) : StorageWorld(frameDelta) {}
 
     template <class A = Sacrificer, class B = Building>
-    A* AddAltar(Building::Type type, const std::vector<PileSpec>& piles, int32_t elementIndex = 100) {
+    A* AddAltar(Building::Type type, const std::vector<PileSetup>& piles, int32_t elementIndex = 100) {
         Engine::GameObject* object = w.world.CreateGameObject("Altar", &base->transform());
         building = object->AddComponent<B>();
         building->type = type;
@@ -44,14 +44,14 @@ public:
         reward->capacity = 30;
         altar->rewardPile = reward;
         int n = 1;
-        for (const PileSpec& spec : piles) {
+        for (const PileSetup& setup : piles) {
             Sacrificer::SacrificialPile pile;
-            pile.resourceType = spec.type;
-            pile.reward = spec.reward;
-            pile.minResourceAmount = spec.minimum;
-            pile.capacity = spec.capacity;
+            pile.resourceType = setup.type;
+            pile.reward = setup.reward;
+            pile.minResourceAmount = setup.minimum;
+            pile.capacity = setup.capacity;
             Storage* storage = nullptr;
-            if (Resource{spec.type, 0}.IsAnimal()) {
+            if (Resource{setup.type, 0}.IsAnimal()) {
                 auto* animals = Add<AnimalStorage>("AnimalPile", &object->transform());
                 animals->storageHolder = Add<AnimalStorageHolder>("Holder", &animals->transform());
                 animals->storageHolder->storageGridResolution = {3, 1, 2};
@@ -60,9 +60,9 @@ public:
             } else {
                 storage = Add<ResourceStorage>("Pile", &object->transform());
             }
-            storage->storageType = spec.type;
+            storage->storageType = setup.type;
             storage->elementIndex = elementIndex * 10 + n++;
-            SaveController::Base().GetStorageSave(storage->elementIndex).storage = spec.landed;
+            SaveController::Base().GetStorageSave(storage->elementIndex).storage = setup.landed;
             pile.pileStorage = storage;
             altar->sacrificialPiles.push_back(pile);
         }
