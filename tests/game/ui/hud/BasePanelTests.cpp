@@ -5,7 +5,9 @@
 #include "game/base/controls/CameraManager.h"
 #include "game/ui/UIArmyOfferPopup.h"
 #include "game/ui/UILevelSelectPopup.h"
+#include "game/ui/hud/UIArmyCounter.h"
 #include "game/ui/hud/UICameraSwitchButton.h"
+#include "game/ui/hud/UIGoToBattle.h"
 #include "game/ui/hud/UIJoystick.h"
 
 namespace HudTests {
@@ -66,6 +68,41 @@ TEST_F(BasePanelTest, SettingsRequestTheSettingsPopupWithoutPausing) {
     Base()->OnSettings();
     EXPECT_TRUE(Requested("UISettingsPopup"));
     EXPECT_EQ(scenes->timeScales.size(), requests);
+}
+
+TEST_F(BasePanelTest, TheBattleButtonPopsInAndOutInUnscaledTimeAndTakesInputOnlyWhenShown) {
+    Engine::GameObject* object = w.world.CreateGameObject("GoToBattle", &Base()->transform());
+    Engine::RectTransform::Ensure(*object);
+    auto* group = object->AddComponent<Engine::CanvasGroup>();
+    group->interactable = false;
+    Engine::GameObject* holder = w.world.CreateGameObject("Holder", &object->transform());
+    holder->SetActive(false);
+    Engine::GameObject* army = w.world.CreateGameObject("Army", &holder->transform());
+    auto* counter = army->AddComponent<UIArmyCounter>();
+    counter->counterText = NewText("Count", &army->transform());
+    auto* battle = object->AddComponent<UIGoToBattle>();
+    battle->holder = &holder->transform();
+    battle->armyCounter = counter;
+    Base()->battleUi = battle;
+    CombatInstance::UpdateUnitCapacity("skeleton", 4);
+    CombatInstance::AddToArmy("skeleton", 4);
+
+    scenes->SetTimeScale(0.0f);
+    Base()->ToggleBattleUI(true);
+    EXPECT_TRUE(holder->activeSelf());
+    EXPECT_EQ(counter->counterText->text(), "4/4");
+    w.Step(11);
+    EXPECT_FALSE(group->interactable);
+    w.Step(2);
+    EXPECT_TRUE(group->interactable);
+    EXPECT_FLOAT_EQ(holder->transform().localScale().x, 1.0f);
+
+    Base()->ToggleBattleUI(false);
+    EXPECT_FALSE(group->interactable);
+    w.Step(11);
+    EXPECT_TRUE(holder->activeSelf());
+    w.Step(2);
+    EXPECT_FALSE(holder->activeSelf());
 }
 
 class JoystickTest : public HudTest {
