@@ -78,6 +78,8 @@ GameObject* World::CreateUnawake(const std::string& name, Transform* parent, con
     } else {
         _roots.push_back(object);
     }
+    // A new object has not changed, whatever its parent did before.
+    object->_transform->SetHasChanged(false);
     return object;
 }
 

@@ -173,3 +173,27 @@ TEST(PlayFootstepVFX, DustReturnsToItsPoolAfterTwoAndAHalfSecondsOfGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformChanged, IsFalseForNewAndLoadedObjectsAndSetByOwnOrAncestorChanges) {
+    TestSupport::HeadlessWorld h;
+    auto* parent = h.world.CreateGameObject("Parent");
+    parent->transform().SetPosition({1, 2, 3});
+    auto* child = h.world.CreateGameObject("Child", &parent->transform());
+    EXPECT_FALSE(child->transform().hasChanged());
+    parent->transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(child->transform().hasChanged());
+    child->transform().SetHasChanged(false);
+    EXPECT_FALSE(child->transform().hasChanged());
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->transform().hasChanged());
+    auto loaded = h.Load(R"({"objects": [{"name": "Placed", "transform": {"position": [4, 0, 4]},
+                              "children": [{"name": "Inner", "transform": {"position": [1, 0, 0]}}]}]})");
+    EXPECT_FALSE(loaded[0]->transform().hasChanged());
+    EXPECT_FALSE(loaded[0]->transform().GetChild(0)->hasChanged());
+    h.Step(1);
+    EXPECT_FALSE(loaded[0]->transform().hasChanged()) << "only code clears it, and nothing set it";
+}
+
+}  // namespace
