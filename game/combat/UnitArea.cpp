@@ -78,7 +78,7 @@ void UnitArea::Reorganize(Unit* updatedUnit) {
     for (int32_t order = 0; order < h && takenCount < usable; ++order) {
         for (Unit* unit : byOrder[static_cast<size_t>(order)]) {
             if (takenCount >= usable) break;
-            const int32_t index = grid->GetIndexInGrid(order, taken);
+            const int32_t index = grid->GetIndexInGridByCell(order, taken);
             if (index < 0) continue;
             taken[static_cast<size_t>(index)] = true;
             ++takenCount;

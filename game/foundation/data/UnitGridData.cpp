@@ -51,7 +51,7 @@ int32_t UnitGridData::GetIndexInGrid(int32_t order, const std::vector<int32_t>& 
     return -1;
 }
 
-int32_t UnitGridData::GetIndexInGrid(int32_t order, const std::vector<bool>& takenCells) const {
+int32_t UnitGridData::GetIndexInGridByCell(int32_t order, const std::vector<bool>& takenCells) const {
     const int32_t h = gridSize.y;
     if (order >= h) return -1;
     for (int32_t y = std::max(order, 0); y < h; ++y) {

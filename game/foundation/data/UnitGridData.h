@@ -45,7 +45,7 @@ public:
     // A free cell index (x + y * w) searching rows from `order` upwards, or -1.
     int32_t GetIndexInGrid(int32_t order, const std::vector<int32_t>& taken) const;
     // The same search against a per-cell taken flag (indexed by cell, w * h long): constant per cell.
-    int32_t GetIndexInGrid(int32_t order, const std::vector<bool>& takenCells) const;
+    int32_t GetIndexInGridByCell(int32_t order, const std::vector<bool>& takenCells) const;
     Engine::Vector3 GetPositionInGrid(int32_t index, bool reverseX, bool reverseY) const;
     Engine::Vector3 GetWorldPos(int32_t x, int32_t y) const;
 
