@@ -76,11 +76,13 @@ void UIFlyingResource::SpawnAndFly(Resource::Type type, Engine::Vector2 from, En
         Engine::Transform& t = *visual;
         Engine::Sequence sequence = Engine::Tweens::NewSequence();
         sequence.Append(Engine::Tweens::Scale(t, 130.0f, 0.3f * m).SetEase(Engine::Ease::OutBack));
-        sequence.Join(Engine::Tweens::Move(t, d * 0.3f, 0.3f * m).SetRelative().SetEase(Engine::Ease::OutSine));
+        sequence.Join(
+            Engine::Tweens::Move(t, d * 0.3f, 0.3f * m).SetRelative().SetEase(Engine::Ease::OutSine));
         const float phase2 = 0.3f * m;
         sequence.Append(Engine::Tweens::Move(t, {to.x, to.y, 0.0f}, 0.7f * m).SetEase(Engine::Ease::InBack));
-        sequence.Join(Engine::Tweens::Rotate(t, Engine::Vector3::zero(), 0.7f * m, Engine::RotateMode::Beyond360)
-                          .SetEase(Engine::Ease::Linear));
+        sequence.Join(
+            Engine::Tweens::Rotate(t, Engine::Vector3::zero(), 0.7f * m, Engine::RotateMode::Beyond360)
+                .SetEase(Engine::Ease::Linear));
         sequence.Insert(phase2 + 0.65f * m, Engine::Tweens::Scale(t, 0.0f, 0.2f * m));
 
         Engine::Ref<Engine::Transform> ref(&t);

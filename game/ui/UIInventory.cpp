@@ -81,7 +81,8 @@ Engine::Text* UIInventory::GetRow(Resource::Type type) const {
 }
 
 void UIInventory::UpdateResource(Resource::Type type, int changedByAmount) {
-    if (std::find(_blockedFromAutoUpdate.begin(), _blockedFromAutoUpdate.end(), type) != _blockedFromAutoUpdate.end())
+    if (std::find(_blockedFromAutoUpdate.begin(), _blockedFromAutoUpdate.end(), type) !=
+        _blockedFromAutoUpdate.end())
         return;
     Engine::Text* text = GetRow(type);
     if (!text) return;
@@ -97,7 +98,8 @@ void UIInventory::UpdateResource(Resource::Type type, int changedByAmount) {
 
 void UIInventory::SetRowText(Resource::Type type, Engine::Text& text, int amount) {
     const std::string icon = GameResources::GetResourceIconName(type);
-    text.SetText(icon.empty() ? std::to_string(amount) : Engine::Format(STRING_FORMAT, {int64_t{amount}, icon}));
+    text.SetText(icon.empty() ? std::to_string(amount)
+                              : Engine::Format(STRING_FORMAT, {int64_t{amount}, icon}));
 }
 
 void UIInventory::Bump(Engine::Text& text) {

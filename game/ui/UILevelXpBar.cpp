@@ -9,7 +9,9 @@
 #include "game/foundation/save/SaveController.h"
 
 void UILevelXpBar::RegisterFields(Engine::TypeBinding<UILevelXpBar>& b) {
-    b.Field("fill", &UILevelXpBar::fill).Field("lvlText", &UILevelXpBar::lvlText).Field("xpText", &UILevelXpBar::xpText);
+    b.Field("fill", &UILevelXpBar::fill)
+        .Field("lvlText", &UILevelXpBar::lvlText)
+        .Field("xpText", &UILevelXpBar::xpText);
 }
 
 void UILevelXpBar::Setup() {

@@ -18,13 +18,15 @@ void UIProgressDisplayManager::DisplayProgress(Engine::Transform* target, float 
     // The map outlives scenes: a bar that went with its scene is made anew for a target that lives on.
     if (!entry || !entry->bar) {
         if (!progressBarPrefab) {
-            Engine::Log::Warning("UI", "the progress display manager has no progressBarPrefab; no bar is shown");
+            Engine::Log::Warning("UI",
+                                 "the progress display manager has no progressBarPrefab; no bar is shown");
             return;
         }
         Engine::GameObject* object = world().Instantiate(*progressBarPrefab, &transform());
         auto* bar = object->GetComponent<UIProgressDisplay>();
         if (!bar) {
-            Engine::Log::Warning("UI", "progressBarPrefab \"" + progressBarPrefab->id() + "\" has no UIProgressDisplay");
+            Engine::Log::Warning("UI", "progressBarPrefab \"" + progressBarPrefab->id() +
+                                           "\" has no UIProgressDisplay");
             world().Destroy(object);
             return;
         }
@@ -32,7 +34,8 @@ void UIProgressDisplayManager::DisplayProgress(Engine::Transform* target, float 
         if (entry) {
             entry->bar = bar;
         } else {
-            progressBarMap.push_back({Engine::Ref<Engine::Transform>(target), Engine::Ref<UIProgressDisplay>(bar)});
+            progressBarMap.push_back(
+                {Engine::Ref<Engine::Transform>(target), Engine::Ref<UIProgressDisplay>(bar)});
             entry = &progressBarMap.back();
         }
     }

@@ -25,7 +25,8 @@ public:
 
     static void RegisterFields(Engine::TypeBinding<UIWorld>& b);
 
-    void ShowBuildingContextButton(Engine::Vector3 pos, const std::string& label, std::function<void()> callback);
+    void ShowBuildingContextButton(Engine::Vector3 pos, const std::string& label,
+                                   std::function<void()> callback);
     void HideBuildingContextButton();
     // A negative level shows the coming-soon sign.
     void ShowLevelRequirement(Engine::Transform* target, int32_t levelReq);

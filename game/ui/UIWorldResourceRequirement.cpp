@@ -49,12 +49,14 @@ void UIWorldResourceRequirement::UpdateRequirements(const std::vector<Resource>*
     for (const Resource& requirement : *requirements) {
         Engine::Text* line = GetLine(requirement.type);
         if (!line && requirementTextMeshPrefab && requirementHolder) {
-            Engine::GameObject* object = world().Instantiate(*requirementTextMeshPrefab, &requirementHolder->transform());
+            Engine::GameObject* object =
+                world().Instantiate(*requirementTextMeshPrefab, &requirementHolder->transform());
             line = object->GetComponentInChildren<Engine::Text>(true);
             if (line) {
                 _requirementMap[requirement.type] = line;
             } else {
-                Engine::Log::Warning("UI", "requirement line \"" + requirementTextMeshPrefab->id() + "\" has no text");
+                Engine::Log::Warning("UI", "requirement line \"" + requirementTextMeshPrefab->id() +
+                                               "\" has no text");
                 world().Destroy(object);
             }
         }
@@ -76,7 +78,8 @@ void UIWorldResourceRequirement::UpdateRequirements(const std::vector<Resource>*
 
 void UIWorldResourceRequirement::Toggle(bool value) {
     if (value == _active) return;
-    if (Engine::RectTransform* root = Root()) TweenHelpers::ToggleWithScaleAnim(root->transform(), value, true, ShownScale);
+    if (Engine::RectTransform* root = Root())
+        TweenHelpers::ToggleWithScaleAnim(root->transform(), value, true, ShownScale);
     _active = value;
 }
 

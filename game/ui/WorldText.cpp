@@ -31,13 +31,16 @@ std::set<std::string>& Warned() {
 
 void WarnMissing(const char* prefabName) {
     if (!Warned().insert(prefabName).second) return;
-    Engine::Log::Warning("WorldText", std::string("no ") + prefabName + " in the game resources; the text is not shown");
+    Engine::Log::Warning("WorldText",
+                         std::string("no ") + prefabName + " in the game resources; the text is not shown");
 }
 
 } // namespace
 
 void WorldText::RegisterFields(Engine::TypeBinding<WorldText>& b) {
-    b.Field("textMesh", &WorldText::textMesh).Field("normalFont", &WorldText::normalFont).Field("shadowFont", &WorldText::shadowFont);
+    b.Field("textMesh", &WorldText::textMesh)
+        .Field("normalFont", &WorldText::normalFont)
+        .Field("shadowFont", &WorldText::shadowFont);
 }
 
 void WorldText::ResetForTests() {
@@ -52,16 +55,16 @@ void WorldText::Spawn(const std::string& text, Engine::Vector3 pos, Engine::Colo
               withShadows);
 }
 
-void WorldText::SpawnOverlay(const std::string& text, Engine::Vector3 pos, Engine::Color color, float fontSize,
-                             const std::string& iconName) {
+void WorldText::SpawnOverlay(const std::string& text, Engine::Vector3 pos, Engine::Color color,
+                             float fontSize, const std::string& iconName) {
     const GameResourcesData* data = Database();
-    SpawnFrom(data ? data->worldTextOverlayPrefab : nullptr, "worldTextOverlayPrefab", text, pos, color, fontSize,
-              iconName, false);
+    SpawnFrom(data ? data->worldTextOverlayPrefab : nullptr, "worldTextOverlayPrefab", text, pos, color,
+              fontSize, iconName, false);
 }
 
 void WorldText::SpawnFrom(const Engine::TemplateRef& prefab, const char* prefabName, const std::string& text,
-                          Engine::Vector3 pos, Engine::Color color, float fontSize, const std::string& iconName,
-                          bool withShadows) {
+                          Engine::Vector3 pos, Engine::Color color, float fontSize,
+                          const std::string& iconName, bool withShadows) {
     SpawnRecord& record = Spawned();
     ++record.count;
     record.text = text;
@@ -112,7 +115,8 @@ void WorldText::Animate(const Engine::TemplateRef& prefab) {
                                        _originalYPos + 2.0f, 1.0f)
                         .SetEase(Engine::Ease::InOutSine));
     if (textMesh)
-        sequence.Insert(0.75f, Engine::UITweens::Fade(*textMesh, 0.0f, FadeSeconds).SetEase(Engine::Ease::InOutSine));
+        sequence.Insert(
+            0.75f, Engine::UITweens::Fade(*textMesh, 0.0f, FadeSeconds).SetEase(Engine::Ease::InOutSine));
     Engine::Ref<WorldText> self(this);
     sequence.SetTarget(&t).OnComplete([prefab, self] {
         if (self) PoolManager::Return(prefab, self.Get());
@@ -127,8 +131,8 @@ Engine::Text* WorldText::SpawnStatic(const std::string& text, Engine::Vector3 po
         return nullptr;
     }
     if (!parent) parent = The::Trashbin.Get();
-    Engine::GameObject* object = Engine::World::Current().Instantiate(
-        *data->worldTextOverlayPrefab, pos, Engine::Quaternion::identity(), parent);
+    Engine::GameObject* object = Engine::World::Current().Instantiate(*data->worldTextOverlayPrefab, pos,
+                                                                      Engine::Quaternion::identity(), parent);
     auto* label = object->GetComponent<WorldText>();
     Engine::Text* mesh = label ? label->textMesh.Get() : object->GetComponentInChildren<Engine::Text>();
     if (!mesh) return nullptr;

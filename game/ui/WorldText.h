@@ -41,8 +41,8 @@ public:
     // `text` is a format whose {0} stands for the icon's sprite tag.
     static void Spawn(const std::string& text, Engine::Vector3 pos, Engine::Color color, float fontSize,
                       const std::string& iconName, bool withShadows);
-    static void SpawnOverlay(const std::string& text, Engine::Vector3 pos, Engine::Color color, float fontSize,
-                             const std::string& iconName);
+    static void SpawnOverlay(const std::string& text, Engine::Vector3 pos, Engine::Color color,
+                             float fontSize, const std::string& iconName);
     // A label of its own (not pooled) from the overlay template.
     static Engine::Text* SpawnStatic(const std::string& text, Engine::Vector3 pos, int fontSize,
                                      Engine::Transform* parent);
@@ -57,8 +57,8 @@ public:
 
 private:
     static void SpawnFrom(const Engine::TemplateRef& prefab, const char* prefabName, const std::string& text,
-                          Engine::Vector3 pos, Engine::Color color, float fontSize, const std::string& iconName,
-                          bool withShadows);
+                          Engine::Vector3 pos, Engine::Color color, float fontSize,
+                          const std::string& iconName, bool withShadows);
     void Animate(const Engine::TemplateRef& prefab);
 
     float _originalYPos = 0.0f;

@@ -12,5 +12,6 @@ void UIArmyCounter::UpdateCounter() {
     if (!counterText) return;
     const int64_t count = CombatInstance::GetTotalArmyCount();
     const int64_t capacity = CombatInstance::GetTotalArmyCapacity();
-    counterText->SetText(Engine::Format(count < capacity ? "<color=red>{0}</color>/{1}" : "{0}/{1}", {count, capacity}));
+    counterText->SetText(
+        Engine::Format(count < capacity ? "<color=red>{0}</color>/{1}" : "{0}/{1}", {count, capacity}));
 }

@@ -44,7 +44,8 @@ void UICameraSwitchButton::Apply() {
     if (explanation) explanation->SetActive(_inspectingEnemy);
     if (The::Sounds) The::Sounds->SpyModeSwitch(_inspectingEnemy);
     if (The::CameraManager)
-        The::CameraManager->SetActiveCamera(_inspectingEnemy ? GameCamera::EnemyBase : GameCamera::Follow, false);
+        The::CameraManager->SetActiveCamera(_inspectingEnemy ? GameCamera::EnemyBase : GameCamera::Follow,
+                                            false);
 }
 
 void UICameraSwitchButton::Subscribe() {

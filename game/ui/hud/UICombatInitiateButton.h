@@ -13,7 +13,9 @@ class UICombatInitiateButton : public Engine::Component {
 public:
     static void RegisterFields(Engine::TypeBinding<UICombatInitiateButton>& b);
 
-    void Show(std::function<void()> callback) { _callback = callback ? std::move(callback) : [] {}; }
+    void Show(std::function<void()> callback) {
+        _callback = callback ? std::move(callback) : [] {};
+    }
     void Hide() {}
     void OnClick() { _callback(); }
 

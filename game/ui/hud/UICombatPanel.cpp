@@ -14,9 +14,13 @@ void UICombatPanel::RegisterFields(Engine::TypeBinding<UICombatPanel>& b) {
 void UICombatPanel::Init() {
     if (scenario) scenario->gameObject().SetActive(false);
     Engine::Ref<UICombatPanel> self(this);
-    Engine::Tweens::DelayedCall(ObjectiveDelaySeconds, [self] {
-        if (self) self->ShowCombatObjective();
-    }, true).SetTarget(this);
+    Engine::Tweens::DelayedCall(
+        ObjectiveDelaySeconds,
+        [self] {
+            if (self) self->ShowCombatObjective();
+        },
+        true)
+        .SetTarget(this);
 }
 
 void UICombatPanel::ShowCombatObjective() {

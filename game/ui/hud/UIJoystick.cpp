@@ -13,7 +13,8 @@ int UIJoystick::HandlePosShaderPropertyId() {
 }
 
 void UIJoystick::RegisterFields(Engine::TypeBinding<UIJoystick>& b) {
-    b.Field("joystickBg", &UIJoystick::joystickBg).Field("backgroundRadiusPercent", &UIJoystick::backgroundRadiusPercent);
+    b.Field("joystickBg", &UIJoystick::joystickBg)
+        .Field("backgroundRadiusPercent", &UIJoystick::backgroundRadiusPercent);
 }
 
 void UIJoystick::Awake() {
@@ -44,12 +45,14 @@ void UIJoystick::ShowJoystick(Engine::Vector2 screenPosition) {
     if (!_rectTransform || !joystickBg) return;
     const Engine::Camera* uiCamera = The::CameraManager ? The::CameraManager->GetUICamera() : nullptr;
     Engine::Vector2 local;
-    if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screenPosition, uiCamera, local))
+    if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screenPosition,
+                                                                         uiCamera, local))
         joystickBg->SetAnchoredPosition(local);
 }
 
 void UIJoystick::UpdateJoystick(Engine::Vector2 input) {
-    Engine::Shader::SetGlobalVector(HandlePosShaderPropertyId(), {input.x * 0.5f, input.y * 0.5f, 0.0f, 0.0f});
+    Engine::Shader::SetGlobalVector(HandlePosShaderPropertyId(),
+                                    {input.x * 0.5f, input.y * 0.5f, 0.0f, 0.0f});
 }
 
 void UIJoystick::HideJoystick() {

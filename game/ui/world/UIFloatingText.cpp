@@ -23,15 +23,20 @@ void UIFloatingText::ResetForTests() {
     warned = false;
 }
 
-UIFloatingText* UIFloatingText::Spawn(const std::string& label, Engine::RectTransform* parent, Engine::Vector2 offset,
-                                      int fontSize, Engine::Color color, bool fitInParent) {
+UIFloatingText* UIFloatingText::Spawn(const std::string& label, Engine::RectTransform* parent,
+                                      Engine::Vector2 offset, int fontSize, Engine::Color color,
+                                      bool fitInParent) {
     const GameResources* resources = The::Resources.Get();
-    Engine::TemplateRef prefab = resources && resources->database ? resources->database->uiFloatingText : nullptr;
+    Engine::TemplateRef prefab =
+        resources && resources->database ? resources->database->uiFloatingText : nullptr;
     Engine::Transform* under = parent ? &parent->transform() : nullptr;
-    if (!under && The::UIManager && The::UIManager->GetCanvas()) under = &The::UIManager->GetCanvas()->transform();
+    if (!under && The::UIManager && The::UIManager->GetCanvas())
+        under = &The::UIManager->GetCanvas()->transform();
     if (!prefab || !under) {
-        if (!warned) Engine::Log::Warning("UI", prefab ? "no interface canvas for a floating text; it is not shown"
-                                                       : "no uiFloatingText in the game resources; the text is not shown");
+        if (!warned)
+            Engine::Log::Warning("UI",
+                                 prefab ? "no interface canvas for a floating text; it is not shown"
+                                        : "no uiFloatingText in the game resources; the text is not shown");
         warned = true;
         return nullptr;
     }
@@ -39,7 +44,8 @@ UIFloatingText* UIFloatingText::Spawn(const std::string& label, Engine::RectTran
     object->transform().SetParent(under, false);
     auto* floating = object->GetComponent<UIFloatingText>();
     if (!floating || !floating->text) {
-        Engine::Log::Warning("UI", "uiFloatingText \"" + prefab->id() + "\" has no UIFloatingText with a text");
+        Engine::Log::Warning("UI",
+                             "uiFloatingText \"" + prefab->id() + "\" has no UIFloatingText with a text");
         Engine::World::Current().Destroy(object);
         return nullptr;
     }
@@ -48,7 +54,8 @@ UIFloatingText* UIFloatingText::Spawn(const std::string& label, Engine::RectTran
     rect.SetAnchoredPosition(rect.anchoredPosition() + offset);
     t.SetText(label);
     t.fontSize = static_cast<float>(fontSize);
-    const bool transparentBlack = color.r * color.r + color.g * color.g + color.b * color.b + color.a * color.a < 1e-10f;
+    const bool transparentBlack =
+        color.r * color.r + color.g * color.g + color.b * color.b + color.a * color.a < 1e-10f;
     t.SetColor(transparentBlack ? Engine::Color::white() : color);
     const bool fit = fitInParent && parent;
     if (floating->fitter) floating->fitter->SetEnabled(!fit);
@@ -63,7 +70,9 @@ void UIFloatingText::Animate() {
     Engine::Text& t = *text;
     Engine::Tweens::Kill(&t);
     Engine::RectTransform& rect = t.rectTransform();
-    Engine::UITweens::AnchorPosY(rect, rect.anchoredPosition().y + 200.0f, 1.0f).SetEase(Engine::Ease::InOutSine);
-    Engine::Tween fade = Engine::UITweens::Fade(t, 0.0f, 0.3f).SetDelay(0.7f).SetEase(Engine::Ease::InOutSine);
+    Engine::UITweens::AnchorPosY(rect, rect.anchoredPosition().y + 200.0f, 1.0f)
+        .SetEase(Engine::Ease::InOutSine);
+    Engine::Tween fade =
+        Engine::UITweens::Fade(t, 0.0f, 0.3f).SetDelay(0.7f).SetEase(Engine::Ease::InOutSine);
     TweenHelpers::DestroyOnComplete(fade, &gameObject());
 }

@@ -23,8 +23,8 @@ public:
     static void RegisterFields(Engine::TypeBinding<UIFloatingText>& b);
 
     // Under `parent`, or the interface canvas without one; null when no template or canvas is there.
-    static UIFloatingText* Spawn(const std::string& label, Engine::RectTransform* parent, Engine::Vector2 offset,
-                                 int fontSize, Engine::Color color, bool fitInParent);
+    static UIFloatingText* Spawn(const std::string& label, Engine::RectTransform* parent,
+                                 Engine::Vector2 offset, int fontSize, Engine::Color color, bool fitInParent);
 
     static void ResetForTests();
 

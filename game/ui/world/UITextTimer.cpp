@@ -11,7 +11,8 @@ void UITextTimer::RegisterFields(Engine::TypeBinding<UITextTimer>& b) {
     b.Field("text", &UITextTimer::text);
 }
 
-void UITextTimer::InitTimer(float seconds, float redTextThreshold, float pulseThreshold, std::function<void()> callback) {
+void UITextTimer::InitTimer(float seconds, float redTextThreshold, float pulseThreshold,
+                            std::function<void()> callback) {
     (void)redTextThreshold;
     (void)pulseThreshold;
     _onTimerUp = callback ? std::move(callback) : [] {};

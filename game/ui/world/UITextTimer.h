@@ -21,7 +21,8 @@ public:
     static void RegisterFields(Engine::TypeBinding<UITextTimer>& b);
 
     // The two thresholds are not used.
-    void InitTimer(float seconds, float redTextThreshold, float pulseThreshold, std::function<void()> callback);
+    void InitTimer(float seconds, float redTextThreshold, float pulseThreshold,
+                   std::function<void()> callback);
     void ResetTimer();
 
     void Update() override;

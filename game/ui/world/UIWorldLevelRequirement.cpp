@@ -22,12 +22,14 @@ void UIWorldLevelRequirement::Show(Engine::Vector3 position, int32_t levelReq) {
     ShowInternal(position, nullptr, levelReq);
 }
 
-void UIWorldLevelRequirement::Show(Engine::Transform* parent, Engine::Vector3 offset, CharacterTools::ToolType toolType) {
+void UIWorldLevelRequirement::Show(Engine::Transform* parent, Engine::Vector3 offset,
+                                   CharacterTools::ToolType toolType) {
     (void)toolType;
     ShowInternal(offset, parent, -1);
 }
 
-void UIWorldLevelRequirement::ShowInternal(Engine::Vector3 position, Engine::Transform* target, int32_t levelReq) {
+void UIWorldLevelRequirement::ShowInternal(Engine::Vector3 position, Engine::Transform* target,
+                                           int32_t levelReq) {
     _displayTimer = 0.0f;
     if (!_isActive) Enable();
     _followTarget = target;

@@ -63,7 +63,8 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         UIFloatingText::ResetForTests();
-        database->uiFloatingText = AddTemplate("ui/floating", R"({ "objects": [ { "id": "t", "name": "Floating",
+        database->uiFloatingText =
+            AddTemplate("ui/floating", R"({ "objects": [ { "id": "t", "name": "Floating",
             "components": [ { "type": "RectTransform" }, { "type": "Text" }, { "type": "ContentSizeFitter" },
                             { "type": "UIFloatingText", "fields": { "text": { "ref": "t", "component": "Text" },
                                                                     "fitter": { "ref": "t", "component": "ContentSizeFitter" } } } ] } ] })");
@@ -75,7 +76,8 @@ protected:
 };
 
 TEST_F(FloatingTextTest, FitsInItsParentRisesFadesAndIsDestroyed) {
-    UIFloatingText* text = UIFloatingText::Spawn("Level 3", slot, {0, 10}, 40, Engine::Color{0, 0, 0, 0}, true);
+    UIFloatingText* text =
+        UIFloatingText::Spawn("Level 3", slot, {0, 10}, 40, Engine::Color{0, 0, 0, 0}, true);
     ASSERT_NE(text, nullptr);
     Engine::Ref<Engine::GameObject> object(&text->gameObject());
     EXPECT_EQ(text->transform().parent(), &slot->transform());

@@ -44,8 +44,10 @@ TEST_P(XpBarTest, ShowsTheProgressWithinTheLevelFromTheSavedRecordAndTheRemoteTa
     EXPECT_EQ(bar->xpText->text(), c.xpText);
     EXPECT_NEAR(bar->fill->fillAmount(), c.fill, 1e-4f);
     EXPECT_EQ(bar->lvlText->text(), c.levelText);
-    if (std::string(c.xpText) != "MAX LEVEL") EXPECT_FLOAT_EQ(UILevelXpBar::xpFactor, bar->fill->fillAmount());
-    else EXPECT_FLOAT_EQ(UILevelXpBar::xpFactor, -1.0f) << "left as it was";
+    if (std::string(c.xpText) != "MAX LEVEL")
+        EXPECT_FLOAT_EQ(UILevelXpBar::xpFactor, bar->fill->fillAmount());
+    else
+        EXPECT_FLOAT_EQ(UILevelXpBar::xpFactor, -1.0f) << "left as it was";
 }
 
 const XpCase kXpCases[] = {
@@ -94,7 +96,8 @@ protected:
     Engine::Text* Row(Resource::Type type) { return inventory->GetRow(type); }
     bool RowShown(Resource::Type type) { return Row(type)->gameObject().activeInHierarchy(); }
     static std::string RowText(int amount, const std::string& icon) {
-        return "<size=48>" + std::to_string(amount) + "</size><sprite=\"Resources_Atlas\" name=\"" + icon + "\">";
+        return "<size=48>" + std::to_string(amount) + "</size><sprite=\"Resources_Atlas\" name=\"" + icon +
+               "\">";
     }
     bool Bumping(Resource::Type type) { return Engine::Tweens::IsTweening(&Row(type)->transform()); }
     UIInventory* inventory = nullptr;
@@ -155,7 +158,8 @@ TEST_F(InventoryTest, AFakeIncreaseShowsAHiddenRowWithTheRaisedCachedAmount) {
 }
 
 TEST_F(InventoryTest, TheRowPositionFallsBackToTheInventoryForAHiddenOrMissingRow) {
-    EXPECT_EQ(inventory->GetResourceRectPos(Resource::Type::Wood), Row(Resource::Type::Wood)->transform().position());
+    EXPECT_EQ(inventory->GetResourceRectPos(Resource::Type::Wood),
+              Row(Resource::Type::Wood)->transform().position());
     EXPECT_EQ(inventory->GetResourceRectPos(Resource::Type::Stone), inventory->transform().position());
     EXPECT_EQ(inventory->GetResourceRectPos(Resource::Type::Bone), inventory->transform().position());
 }

@@ -36,8 +36,9 @@ protected:
         Engine::Random::InitState(3);
         PoolManager::Initialize();
         database = std::make_shared<GameResourcesData>();
-        w.world.assets().Add<SpriteAtlas>("sprite_atlases/resources_atlas",
-                                          SpriteAtlas{{"ResourceIcons_Gold", "ResourceIcons_Wood", "ResourceIcons_Stone"}});
+        w.world.assets().Add<SpriteAtlas>(
+            "sprite_atlases/resources_atlas",
+            SpriteAtlas{{"ResourceIcons_Gold", "ResourceIcons_Wood", "ResourceIcons_Stone"}});
         resources = w.world.CreateGameObject("GameResources")->AddComponent<GameResources>();
         resources->database = database;
         resources->Awake();

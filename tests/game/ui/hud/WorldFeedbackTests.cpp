@@ -13,7 +13,8 @@
 namespace HudTests {
 namespace {
 
-constexpr const char* kVisual = R"({ "objects": [ { "id": "v", "name": "Visual", "transform": { "scale": [2, 2, 2] } } ] })";
+constexpr const char* kVisual =
+    R"({ "objects": [ { "id": "v", "name": "Visual", "transform": { "scale": [2, 2, 2] } } ] })";
 
 class FlyingResourceTest : public HudTest {
 protected:
@@ -41,8 +42,8 @@ protected:
 TEST_F(FlyingResourceTest, TheFirstIconLandsAfterOneFlightAndTheLastLeavesStaggered) {
     int single = 0;
     int all = 0;
-    UIFlyingResource::SpawnAndFly(Resource::Type::Unset, {0.0f, 0.0f}, {3.0f, 4.0f}, 10, [&] { ++single; },
-                                  [&] { ++all; }, 1.0f);
+    UIFlyingResource::SpawnAndFly(
+        Resource::Type::Unset, {0.0f, 0.0f}, {3.0f, 4.0f}, 10, [&] { ++single; }, [&] { ++all; }, 1.0f);
     // 1.15 s: 69 float steps of 1/60 s fall just short of it, so the 70th frame lands the first icon.
     EXPECT_EQ(FramesUntil(single, 1), 70);
     // The tenth leaves 0.135 s later and lands at 1.285 s, in the 78th frame.
@@ -54,7 +55,8 @@ TEST_F(FlyingResourceTest, TheFirstIconLandsAfterOneFlightAndTheLastLeavesStagge
 }
 
 TEST_F(FlyingResourceTest, IconsFlyOnTheInterfaceLayerAndReturnToTheirPoolRestored) {
-    UIFlyingResource::SpawnAndFly(Resource::Type::Gold, {0.0f, 0.0f}, {3.0f, 4.0f}, 2, nullptr, nullptr, 1.0f);
+    UIFlyingResource::SpawnAndFly(Resource::Type::Gold, {0.0f, 0.0f}, {3.0f, 4.0f}, 2, nullptr, nullptr,
+                                  1.0f);
     auto* pool = PoolManager::GetPool<Engine::GameObject>(database->resourceVisualMap[Resource::Type::Gold]);
     ASSERT_NE(pool, nullptr);
     ASSERT_EQ(pool->activeObjects.size(), 2u);
@@ -104,10 +106,13 @@ TEST_F(FlyingResourceTest, TheBattleRewardOfEightIconsLandsOnTheBlockedGoldCount
 
 TEST_F(FlyingResourceTest, NoIconsForNothingAndAFrozenClockHoldsTheFlight) {
     int calls = 0;
-    UIFlyingResource::SpawnAndFly(Resource::Type::Gold, {}, {1.0f, 1.0f}, 0, [&] { ++calls; }, [&] { ++calls; }, 1.0f);
-    EXPECT_EQ(PoolManager::GetPool<Engine::GameObject>(database->resourceVisualMap[Resource::Type::Gold]), nullptr);
+    UIFlyingResource::SpawnAndFly(
+        Resource::Type::Gold, {}, {1.0f, 1.0f}, 0, [&] { ++calls; }, [&] { ++calls; }, 1.0f);
+    EXPECT_EQ(PoolManager::GetPool<Engine::GameObject>(database->resourceVisualMap[Resource::Type::Gold]),
+              nullptr);
     scenes->SetTimeScale(0.0f);
-    UIFlyingResource::SpawnAndFly(Resource::Type::Gold, {}, {1.0f, 1.0f}, 1, [&] { ++calls; }, nullptr, 1.0f);
+    UIFlyingResource::SpawnAndFly(
+        Resource::Type::Gold, {}, {1.0f, 1.0f}, 1, [&] { ++calls; }, nullptr, 1.0f);
     w.StepSeconds(3.0f);
     EXPECT_EQ(calls, 0);
     scenes->SetTimeScale(1.0f);
@@ -118,7 +123,8 @@ TEST_F(FlyingResourceTest, NoIconsForNothingAndAFrozenClockHoldsTheFlight) {
 TEST_F(FlyingResourceTest, AnIconWithoutAVisualWarnsAndStillArrivesOnSchedule) {
     int single = 0;
     int all = 0;
-    UIFlyingResource::SpawnAndFly(Resource::Type::Stone, {}, {1.0f, 1.0f}, 3, [&] { ++single; }, [&] { ++all; }, 1.0f);
+    UIFlyingResource::SpawnAndFly(
+        Resource::Type::Stone, {}, {1.0f, 1.0f}, 3, [&] { ++single; }, [&] { ++all; }, 1.0f);
     EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "no flying icon for resource type 4"));
     EXPECT_EQ(FramesUntil(single, 1), 70);
     EXPECT_EQ(FramesUntil(all, 1), 1) << "the third leaves 0.03 s later: 1.18 s";
@@ -129,7 +135,8 @@ class WorldTextTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        database->worldTextPrefab = AddTemplate("ui/world_text", R"({ "objects": [ { "id": "t", "name": "WorldText",
+        database->worldTextPrefab =
+            AddTemplate("ui/world_text", R"({ "objects": [ { "id": "t", "name": "WorldText",
             "components": [ { "type": "RectTransform" }, { "type": "Text" },
                             { "type": "WorldText", "fields": { "textMesh": { "ref": "t", "component": "Text" } } } ] } ] })");
     }
@@ -294,7 +301,9 @@ class BubbleTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        AddTemplate("ui/line", R"({ "objects": [ { "id": "l", "name": "Line", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] })");
+        AddTemplate(
+            "ui/line",
+            R"({ "objects": [ { "id": "l", "name": "Line", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] })");
         w.Load(R"({ "objects": [ { "id": "bubble", "name": "Bubble",
             "components": [ { "type": "UIWorldResourceRequirement", "fields": { "requirementTextMeshPrefab": { "template": "ui/line" },
                                                                                "requirementHolder": { "ref": "bubble/root/holder", "component": "RectTransform" } } } ],
