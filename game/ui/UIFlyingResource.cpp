@@ -38,6 +38,7 @@ void UIFlyingResource::SpawnAndFly(Resource::Type type, Engine::Vector2 from, En
     const float m = durationMultiplier;
     auto arrival = std::make_shared<Arrival>(Arrival{std::move(onArriveSingle), std::move(onArriveAll)});
     Engine::Canvas* canvas = The::UIManager ? The::UIManager->GetCanvas() : nullptr;
+    bool warned = false;
 
     for (int i = 0; i < amount; ++i) {
         const bool last = i == amount - 1;
@@ -52,9 +53,11 @@ void UIFlyingResource::SpawnAndFly(Resource::Type type, Engine::Vector2 from, En
         if (!visual) {
             // Callers wait for the arrivals (a blocked counter, a base start), so the icon still lands
             // on its schedule, unseen.
-            Engine::Log::Warning("UI", "no flying icon for resource type " +
-                                           std::to_string(static_cast<int>(type)) +
-                                           (canvas ? "" : " (no interface canvas)") + "; it arrives unseen");
+            if (!warned)
+                Engine::Log::Warning(
+                    "UI", "no flying icon for resource type " + std::to_string(static_cast<int>(type)) +
+                              (canvas ? "" : " (no interface canvas)") + "; it arrives unseen");
+            warned = true;
             Engine::Tweens::NewSequence().AppendInterval(FlightSeconds(m)).SetDelay(delay).OnComplete(arrive);
             continue;
         }

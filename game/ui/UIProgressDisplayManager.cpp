@@ -18,8 +18,11 @@ void UIProgressDisplayManager::DisplayProgress(Engine::Transform* target, float 
     // The map outlives scenes: a bar that went with its scene is made anew for a target that lives on.
     if (!entry || !entry->bar) {
         if (!progressBarPrefab) {
-            Engine::Log::Warning("UI",
-                                 "the progress display manager has no progressBarPrefab; no bar is shown");
+            // Callers ask every frame of the work: once is enough.
+            if (!_warned)
+                Engine::Log::Warning(
+                    "UI", "the progress display manager has no progressBarPrefab; no bar is shown");
+            _warned = true;
             return;
         }
         Engine::GameObject* object = world().Instantiate(*progressBarPrefab, &transform());

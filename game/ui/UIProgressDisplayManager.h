@@ -33,4 +33,7 @@ public:
     void Update() override;
 
     static void ResetForTests() { progressBarMap.clear(); }
+
+private:
+    bool _warned = false;
 };

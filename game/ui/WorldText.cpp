@@ -77,6 +77,7 @@ void WorldText::SpawnFrom(const Engine::TemplateRef& prefab, const char* prefabN
     }
     WorldText* label = PoolManager::Spawn<WorldText>(prefab, 1, 1);
     if (!label || !label->textMesh) {
+        if (label) PoolManager::Return(prefab, label);
         WarnMissing(prefabName);
         return;
     }

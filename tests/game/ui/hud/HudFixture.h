@@ -74,6 +74,13 @@ protected:
         return object->AddComponent<Engine::Text>();
     }
 
+    int Warnings(const std::string& text) const {
+        int count = 0;
+        for (const auto& e : w.log->entries)
+            if (e.level == Engine::LogLevel::Warning && e.message.find(text) != std::string::npos) ++count;
+        return count;
+    }
+
     std::shared_ptr<GameResourcesData> database;
     GameResources* resources = nullptr;
 };

@@ -125,7 +125,7 @@ TEST_F(FlyingResourceTest, AnIconWithoutAVisualWarnsAndStillArrivesOnSchedule) {
     int all = 0;
     UIFlyingResource::SpawnAndFly(
         Resource::Type::Stone, {}, {1.0f, 1.0f}, 3, [&] { ++single; }, [&] { ++all; }, 1.0f);
-    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "no flying icon for resource type 4"));
+    EXPECT_EQ(Warnings("no flying icon for resource type 4"), 1);
     EXPECT_EQ(FramesUntil(single, 1), 70);
     EXPECT_EQ(FramesUntil(all, 1), 1) << "the third leaves 0.03 s later: 1.18 s";
     EXPECT_EQ(single, 3);
@@ -240,8 +240,9 @@ TEST_F(ProgressBarTest, ABarLostWithItsSceneIsMadeAnewAndDestroyedTargetsAreDrop
 TEST_F(ProgressBarTest, AManagerWithoutATemplateWarnsAndShowsNothing) {
     bars->progressBarPrefab = nullptr;
     bars->DisplayProgress(target, 0.3f, UIProgressDisplay::Type::Player);
+    bars->DisplayProgress(target, 0.4f, UIProgressDisplay::Type::Player);
     EXPECT_TRUE(UIProgressDisplayManager::progressBarMap.empty());
-    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "progressBarPrefab"));
+    EXPECT_EQ(Warnings("progressBarPrefab"), 1) << "not again at every frame of the work";
 }
 
 class WorldBadgeTest : public HudTest {
