@@ -38,7 +38,9 @@ void MainBuildingUnit::PlayDestroyedSequence() {
 
     const bool victory = team == 1;
     Engine::Ref<MainBuildingUnit> self(this);
+    // Bound to the building: a battle left before the end is not ended in the next scene.
     Engine::Tweens::NewSequence()
+        .SetTarget(&gameObject())
         .AppendInterval(StageDelaySeconds)
         .AppendCallback([self] {
             if (self) self->UpdateVisualStage(true);
