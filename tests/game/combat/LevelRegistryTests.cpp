@@ -168,6 +168,20 @@ TEST_F(BattleUnits, AttackOrdersShowTheIconOnceOnTheTeamsUnits) {
     EXPECT_FALSE(sprite->enabled());
 }
 
+TEST_F(BattleUnits, TheLoadedGameBringsTheScenarioAndTheIconBindsOnce) {
+    EXPECT_EQ(strategy->GetScenarioPlayer(), nullptr);
+    GameEvents::OnGameLoaded.Invoke();
+    EXPECT_NE(strategy->GetScenarioPlayer(), nullptr);
+
+    AIUnit* unit = Create(0);
+    EXPECT_EQ(unit->onStatusChanged.Count(), 1u);
+    Icon(unit)->Init(unit);
+    EXPECT_EQ(unit->onStatusChanged.Count(), 1u);
+    w.world.Destroy(&Icon(unit)->gameObject());
+    w.Step();
+    EXPECT_EQ(unit->onStatusChanged.Count(), 0u) << "unbound when destroyed";
+}
+
 TEST_F(BattleUnits, TheTeamRecordDecidesWhoEngages) {
     AIUnit* own = Create(0);
     AIUnit* enemy = Create(1);
