@@ -215,9 +215,10 @@ TEST_F(VolcanoTest, AStoredChickenIsConsumedAtOneAndAQuarterSecondsAndHiddenButC
     EXPECT_EQ(hidden, 18);
     EXPECT_EQ(world.PileStorage(*volcano, 1).storage, 1);
 
+    const Engine::Ref<Engine::GameObject> burnt(&chicken->gameObject());
     ASSERT_GT(StepUntil(world, [&] { return world.PileStorage(*volcano, 1).storage == 0; }), 0);
     world.w.Step(1);
-    EXPECT_FALSE(chicken->gameObject().IsAlive()) << "the ritual burns the stored animal";
+    EXPECT_FALSE(burnt) << "the ritual burns the stored animal";
     EXPECT_EQ(world.reward->GetStoredCount(), 2);
 }
 
