@@ -210,7 +210,7 @@ TEST_F(SacrificerRitualTest, OnlyACauldronStartsASecondRitualWhileOneIsPlaying) 
     for (bool cauldron : {true, false}) {
         SCOPED_TRACE(cauldron ? "cauldron" : "altar");
         AltarWorld local;
-        const std::vector<PileSpec> piles = {{Resource::Type::Mushroom, {Resource::Type::Bone, 1}, 20}};
+        const std::vector<PileSetup> piles = {{Resource::Type::Mushroom, {Resource::Type::Bone, 1}, 20}};
         Sacrificer* altar = cauldron ? local.AddAltar<Sacrificer, Cauldron>(Building::Type::Cauldron, piles)
                                      : local.AddAltar(Building::Type::CthulhuAltar, piles);
         altar->sacrificeSequenceInterval = 1.0f;
