@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -47,6 +50,22 @@ KeyCode MapKey(SDL_Keycode key) {
     case SDLK_LSHIFT: return KeyCode::LeftShift;
     default: return KeyCode::None;
     }
+}
+
+// Mesa's drivers would be unmapped at exit before a leak checker looks: kept, what they hold to the
+// end is reported under their own names.
+void KeepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libGLX_mesa") != std::string::npos) {
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& name : drivers) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 struct Capture {
@@ -272,6 +291,7 @@ Result<std::unique_ptr<Window>> Window::Open(World& world, const WindowOptions& 
     d.context = SDL_GL_CreateContext(d.window);
     if (!d.context) return R::Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     if (epoxy_gl_version() < 33) return R::Fail("no OpenGL 3.3 core context");
+    KeepGlDriversLoaded();
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     TakeGlError();
 

@@ -19,8 +19,10 @@ struct GameRun {
 
 // The built game on the source content; the arguments are the tests' own fixed strings.
 GameRun RunGame(const std::string& environment, const std::string& args) {
+    // The window's libraries keep some memory to the end; the leak checker of a sanitizer build is told.
+    std::string checks = std::string("LSAN_OPTIONS=suppressions=") + BONEHOLD_LSAN_SUPPRESSIONS + " ";
     std::string command =
-        environment + " " + BONEHOLD_EXE + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
+        checks + environment + " " + BONEHOLD_EXE + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
