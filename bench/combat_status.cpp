@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/combat/CombatComponent.h"
@@ -15,38 +16,6 @@
 #include "game/foundation/core/The.h"
 #include "game/foundation/scenes/CoreSceneManager.h"
 #include "game/ui/WorldText.h"
-
-// Every allocation of the program is counted, so a frame that allocates shows in the figures.
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs a sized delete with the default operator new it cannot see is replaced.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -119,9 +88,9 @@ void BM_CombatStatusFrame(benchmark::State& state) {
         // Warm-up: every buffer reaches its working size and every tick path has run.
         for (int i = 0; i < 120; ++i) step();
 
-        const size_t allocationsBefore = g_allocations;
+        const size_t allocationsBefore = AllocationCount();
         for (auto _ : state) step();
-        const size_t allocations = g_allocations - allocationsBefore;
+        const size_t allocations = AllocationCount() - allocationsBefore;
         benchmark::DoNotOptimize(speed);
 
         state.counters["allocs_per_frame"] =

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,38 +25,6 @@
 #include "game/foundation/data/AbilityData.h"
 #include "game/foundation/data/GameUtils.h"
 #include "game/ui/WorldText.h"
-
-// Every allocation of the program is counted, so a frame that allocates shows in the figures.
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs a sized delete with the default operator new it cannot see is replaced.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -130,9 +99,9 @@ void BM_Targeting(benchmark::State& state) {
         // Warm-up: every unit has scanned, engaged and cast, and every buffer has its working size.
         for (int i = 0; i < 180; ++i) step();
 
-        const size_t allocationsBefore = g_allocations;
+        const size_t allocationsBefore = AllocationCount();
         for (auto _ : state) step();
-        const size_t allocations = g_allocations - allocationsBefore;
+        const size_t allocations = AllocationCount() - allocationsBefore;
 
         // The overlap alone, each after one moved collider as in a frame.
         std::array<Engine::Collider*, 20> buffer{};

@@ -124,28 +124,30 @@ std::string HalvaneAdEvents::RevenueCpm(double revenue) {
     return negative ? "-" + out : out;
 }
 
-std::string HalvaneAdEvents::LoadedContext(const AdInfo& info) {
-    Json j;
-    j["waterfall_info_name"] = info.waterfallInfo.name;
-    j["waterfall_info_latency"] = std::to_string(info.waterfallInfo.latencyMillis);
+namespace {
+// The ad's own members, in the order every ad context lists them after its leading ones.
+void AppendAdInfo(Json& j, const AdInfo& info) {
     j["network"] = info.networkName;
     j["ad_unit_identifier"] = info.adUnitIdentifier;
     j["network_placement"] = info.networkPlacement;
     j["creative_identifier"] = info.creativeIdentifier;
     j["ad_info_placement"] = info.placement;
-    j["revenue_cpm"] = RevenueCpm(info.revenue);
+    j["revenue_cpm"] = HalvaneAdEvents::RevenueCpm(info.revenue);
+}
+}  // namespace
+
+std::string HalvaneAdEvents::LoadedContext(const AdInfo& info) {
+    Json j;
+    j["waterfall_info_name"] = info.waterfallInfo.name;
+    j["waterfall_info_latency"] = std::to_string(info.waterfallInfo.latencyMillis);
+    AppendAdInfo(j, info);
     return EventJson::Dump(j);
 }
 
 std::string HalvaneAdEvents::AdContext(const std::string& placement, const AdInfo& info) {
     Json j;
     j["placement"] = placement;
-    j["network"] = info.networkName;
-    j["ad_unit_identifier"] = info.adUnitIdentifier;
-    j["network_placement"] = info.networkPlacement;
-    j["creative_identifier"] = info.creativeIdentifier;
-    j["ad_info_placement"] = info.placement;
-    j["revenue_cpm"] = RevenueCpm(info.revenue);
+    AppendAdInfo(j, info);
     return EventJson::Dump(j);
 }
 
