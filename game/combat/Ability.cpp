@@ -27,6 +27,21 @@ std::array<Engine::Collider*, 20> Ability::results{};
 
 namespace {
 
+// Every available target of another team whose collider reaches within `radius` of `position`.
+template <typename Visit>
+void ForEachEnemyAround(std::array<Engine::Collider*, 20>& buffer, Engine::Vector3 position, float radius,
+                        int32_t team, Visit visit) {
+    const int count = Engine::Physics::OverlapSphereNonAlloc(position, radius, buffer.data(),
+                                                             static_cast<int>(buffer.size()),
+                                                             GameUtils::GetDefaultTargetLayer());
+    for (int i = 0; i < count; ++i) {
+        Engine::Collider* collider = buffer[static_cast<size_t>(i)];
+        ITargetable* target = collider ? collider->gameObject().GetComponent<ITargetable>() : nullptr;
+        if (!target || !target->IsAvailable() || target->GetTeamId() == team) continue;
+        visit(target);
+    }
+}
+
 // Templates already reported as missing or unusable; the empty name stands for "none at all".
 std::set<std::string>& WarnedTemplates() {
     static std::set<std::string> warned;
@@ -240,36 +255,20 @@ void Ability::ModifyEffects(std::vector<Effect>& effects) {
 void Ability::EffectArea(Engine::Vector3 position) {
     Unit* caster = Caster();
     if (!caster || !_data) return;
-    const int32_t team = caster->GetTeamId();
-    const int count = Engine::Physics::OverlapSphereNonAlloc(position, _data->aoeRadius, results.data(),
-                                                             static_cast<int>(results.size()),
-                                                             GameUtils::GetDefaultTargetLayer());
-    for (int i = 0; i < count; ++i) {
-        Engine::Collider* collider = results[static_cast<size_t>(i)];
-        ITargetable* target = collider ? collider->gameObject().GetComponent<ITargetable>() : nullptr;
-        if (!target || !target->IsAvailable() || target->GetTeamId() == team) continue;
-        ApplyEffects(target);
-    }
+    ForEachEnemyAround(results, position, _data->aoeRadius, caster->GetTeamId(),
+                       [this](ITargetable* target) { ApplyEffects(target); });
 }
 
 void Ability::EffectCone(Engine::Vector3 position) {
     Unit* caster = Caster();
     if (!caster || !_data) return;
-    const int32_t team = caster->GetTeamId();
     const Engine::Vector3 origin = caster->GetPosition(CharacterBody::Bone::Root);
     const Engine::Vector3 direction = position - origin;
     const float halfAngle = _data->coneAngle / 2.0f;
-    const int count = Engine::Physics::OverlapSphereNonAlloc(position, _data->aoeRadius, results.data(),
-                                                             static_cast<int>(results.size()),
-                                                             GameUtils::GetDefaultTargetLayer());
-    for (int i = 0; i < count; ++i) {
-        Engine::Collider* collider = results[static_cast<size_t>(i)];
-        ITargetable* target = collider ? collider->gameObject().GetComponent<ITargetable>() : nullptr;
-        if (!target || !target->IsAvailable() || target->GetTeamId() == team) continue;
-        if (!IsPointInsideCone(target->GetPosition(CharacterBody::Bone::Root), origin, direction, halfAngle))
-            continue;
-        ApplyEffects(target);
-    }
+    ForEachEnemyAround(results, position, _data->aoeRadius, caster->GetTeamId(), [&](ITargetable* target) {
+        if (IsPointInsideCone(target->GetPosition(CharacterBody::Bone::Root), origin, direction, halfAngle))
+            ApplyEffects(target);
+    });
 }
 
 bool Ability::IsPointInsideCone(Engine::Vector3 point, Engine::Vector3 coneOrigin,
