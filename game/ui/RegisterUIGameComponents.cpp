@@ -18,6 +18,9 @@
 #include "game/ui/hud/UIGoToBattle.h"
 #include "game/ui/hud/UIJoystick.h"
 #include "game/ui/world/UIProgressDisplay.h"
+#include "game/ui/world/UIUnitSpawnerProgress.h"
+#include "game/ui/world/CauldronProgressBar.h"
+#include "game/ui/UIUnitHealthBar.h"
 #include "game/ui/world/UITextTimer.h"
 #include "game/ui/world/UIWorldLevelRequirement.h"
 #include "game/ui/UIRateUsPopup.h"
@@ -57,6 +60,9 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIBuildingChoice>("UIBuildingChoice");
     registry.Register<UIStatusEffect>("UIStatusEffect");
     registry.Register<UIFloatingText>("UIFloatingText");
+    registry.Register<UIUnitSpawnerProgress>("UIUnitSpawnerProgress");
+    registry.Register<UIUnitHealthBar>("UIUnitHealthBar");
+    registry.Register<CauldronProgressBar>("CauldronProgressBar");
     registry.Register<AndroidBackButton>("AndroidBackButton");
     registry.Register<UIBlur>("UIBlur");
     registry.Register<UIFadeAnim>("UIFadeAnim");

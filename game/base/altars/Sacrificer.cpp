@@ -83,7 +83,10 @@ void Sacrificer::SacrificialPile::ResetFill() {
 }
 
 void Sacrificer::SacrificialPile::UpdateUIText() {
-    if (UISacrificerProgress* widget = _uiProgress.Get()) widget->UpdateText(AmountInStorage());
+    UISacrificerProgress* widget = _uiProgress.Get();
+    if (!widget) return;
+    const Storage* storage = pileStorage.Get();
+    widget->UpdateText(AmountInStorage(), storage && storage->IsFull());
 }
 
 bool Sacrificer::SacrificialPile::CanAddToPile() const {
