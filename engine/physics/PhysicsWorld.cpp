@@ -512,7 +512,6 @@ struct PhysicsWorld::Impl {
         rb._body = nullptr;
         if (!b) return;
         bodies.erase(std::find(bodies.begin(), bodies.end(), b));
-        if (b->dirty) Unlist(dirtyBodies, b);
         if (b->counted && !b->kinematic) --dynamicBodies;
         FollowDynamicBodies();
         Unwatch(*b);
@@ -521,6 +520,8 @@ struct PhysicsWorld::Impl {
             SetBody(*p, nullptr, true);
             CheckAttachment(*p);
         }
+        // Only now: detaching its colliders marks the body for a rebuild again.
+        if (b->dirty) Unlist(dirtyBodies, b);
         dynamics.removeRigidBody(b->body.get());
         delete b;
     }
