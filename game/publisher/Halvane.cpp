@@ -1,8 +1,11 @@
 #include "game/publisher/Halvane.h"
 
 #include "game/publisher/HalvaneAds.h"
+#include "game/publisher/HalvaneDebug.h"
 #include "game/publisher/HalvaneManager.h"
+#include "game/publisher/HalvanePlatformManager.h"
 #include "game/publisher/HalvaneRemoteConfig.h"
+#include "game/publisher/HalvaneServerManager.h"
 
 using HalvaneSpace::HalvaneAds;
 using HalvaneSpace::HalvaneManager;
@@ -69,6 +72,22 @@ void Halvane::SendEventPromoClick(const std::string& promoTargetAppName, const s
     HalvaneManager::SendEventPromoClick(promoTargetAppName, placement);
 }
 void Halvane::LogGameLoadTime() { HalvaneManager::LogGameLoadTime(); }
+bool Halvane::debug() { return HalvaneSpace::HalvaneRemoteConfig::debug; }
+const std::string& Halvane::NimbrelSchema() { return HalvaneManager::NimbrelSchema; }
+const std::string& Halvane::NimbrelHost() { return HalvaneManager::NimbrelHost; }
+const std::string& Halvane::NimbrelPort() { return HalvaneManager::NimbrelPort; }
+const std::string& Halvane::NimbrelKey() { return HalvaneManager::NimbrelKey; }
+
+void Halvane::ShowRatePopup() { HalvaneSpace::HalvanePlatformManager::showRatePopup(); }
+
+void Halvane::LogException(const std::string& exception, const std::string& stackTrace) {
+    HalvaneSpace::HalvaneDebug::LogCallback(exception, stackTrace, Engine::LogType::Exception);
+}
+
+Engine::Task<int32_t> Halvane::GetServerTime() {
+    return HalvaneSpace::HalvaneServerManager::GetServerTime();
+}
+
 void Halvane::CrashReportCustomKey(const std::string& key, const std::string& value) {
     HalvaneManager::CrashReportCustomKey(key, value);
 }

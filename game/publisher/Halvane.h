@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/time/Task.h"
 #include "game/publisher/HalvaneInfo.h"
 #include "game/publisher/RemoteGameConfig.h"
 
+#include <cstdint>
 #include <string>
 
 // The static facade through which the game reaches the publisher services.
@@ -13,6 +15,11 @@ public:
     static const std::string& appVersion();
     static const HalvaneSpace::RemoteGameConfig& remoteConfig();
     static bool noAds();
+    static bool debug();
+    static const std::string& NimbrelSchema();
+    static const std::string& NimbrelHost();
+    static const std::string& NimbrelPort();
+    static const std::string& NimbrelKey();
 
     static void Init();
 
@@ -36,6 +43,11 @@ public:
     static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
     static void LogGameLoadTime();
     static void CrashReportCustomKey(const std::string& key, const std::string& value);
+    // The backend's clock in Unix seconds, -1 when it cannot be had.
+    static Engine::Task<int32_t> GetServerTime();
+    static void ShowRatePopup();
+    // Reported as an exception through the log hook's batching.
+    static void LogException(const std::string& exception, const std::string& stackTrace);
 
     // Queues "banner_start" until the services are initialized, then asks for the banner.
     static void ShowBanner();

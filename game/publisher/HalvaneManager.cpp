@@ -335,6 +335,7 @@ void HalvaneManager::OnDisable() {
 
 void HalvaneManager::Update() {
     ++framesCountFPS;
+    HalvaneDebug::ProcessQueued();
 }
 
 void HalvaneManager::OnApplicationFocus(bool hasFocus) {
@@ -357,6 +358,8 @@ void HalvaneManager::OnApplicationPause(bool paused) {
 
 void HalvaneManager::ResetForTests() {
     HalvaneAds::ResetForTests();
+    HalvaneOfflineManager::ResetForTests();
+    HalvaneDebug::ResetForTests();
     instance.Reset();
     halvaneSavedSettings = {};
     initialized = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -64,7 +65,7 @@ struct Listener {
             requests.push_back(Record(req));
             return httplib::Server::HandlerResponse::Unhandled;
         });
-        port = server->bind_to_any_port("127.0.0.1");
+        port = port > 0 ? (server->bind_to_port("127.0.0.1", port) ? port : -1) : server->bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error(std::string("backend double: cannot bind the ") + what);
         thread = std::thread([s = server.get()] { s->listen_after_bind(); });
         // A stop before the accept loop runs would be missed and leave the thread waiting for ever.
@@ -76,6 +77,7 @@ struct Listener {
         if (!server) return;
         server->stop();
         if (thread.joinable()) thread.join();
+        server.reset();
     }
     std::vector<RecordedRequest> Snapshot() const {
         std::lock_guard lock(mutex);
@@ -101,7 +103,9 @@ std::optional<BackendDouble::Mode> BackendDouble::ParseMode(std::string_view nam
         {"normal", Mode::Normal},       {"500", Mode::Http500},           {"stall", Mode::Stall},
         {"html200", Mode::Html200},     {"httpUrl", Mode::HttpUrl},       {"untrusted", Mode::Untrusted},
         {"oversized", Mode::Oversized}, {"missingSection", Mode::MissingSection},
-        {"redirect", Mode::Redirect},   {"redirectHttp", Mode::RedirectHttp}};
+        {"redirect", Mode::Redirect},   {"redirectHttp", Mode::RedirectHttp},
+        {"down", Mode::Down},           {"info-stall", Mode::InfoStall},  {"info-500", Mode::Info500},
+        {"info-garbage", Mode::InfoGarbage}};
     for (const auto& [n, mode] : names) {
         if (name == n) return mode;
     }
@@ -183,6 +187,53 @@ struct BackendDouble::Impl {
         Send(res, options.document, "application/json");
     }
 
+    void Info(const httplib::Request& req, httplib::Response& res) {
+        if (!Authorized(req)) {
+            res.status = 401;
+            res.set_content("unauthorized", "text/plain");
+            return;
+        }
+        switch (options.mode) {
+            case Mode::Info500:
+                res.status = 500;
+                return res.set_content("Internal Server Error", "text/plain");
+            case Mode::InfoGarbage: return res.set_content("<html><body>maintenance</body></html>", "text/html");
+            case Mode::InfoStall: {
+                std::unique_lock lock(stopMutex);
+                stopSignal.wait_for(lock, std::chrono::milliseconds(options.stallMilliseconds), [this] { return stopping; });
+                break;
+            }
+            default: break;
+        }
+        const int64_t now = options.infoTime >= 0 ? options.infoTime : static_cast<int64_t>(std::time(nullptr));
+        Send(res, nlohmann::json{{"ts_int", now}}.dump(), "application/json");
+    }
+
+    void StartMain() {
+        const bool untrusted = options.mode == Mode::Untrusted;
+        const std::string cert = Path(untrusted ? "untrusted-server.pem" : "server.pem");
+        const std::string key = Path(untrusted ? "untrusted-server.key" : "server.key");
+        const char* firstRoute = R"(/configs/version/([^/]+)/([^/]+))";
+        main.server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+        main.server->Get(firstRoute, [this](const httplib::Request& req, httplib::Response& res) {
+            if (options.mode == Mode::Http500) {
+                res.status = 500;
+                res.set_content("Internal Server Error", "text/plain");
+            } else if (options.mode == Mode::Redirect) {
+                res.set_redirect("https://localhost:" + std::to_string(redirect.port) + req.target, 302);
+            } else if (options.mode == Mode::RedirectHttp) {
+                res.set_redirect("http://127.0.0.1:" + std::to_string(plain.port) + req.target, 302);
+            } else {
+                FirstAnswer(req, res, true);
+            }
+        });
+        main.server->Get(R"(/doc/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            Document(req, res);
+        });
+        main.server->Get("/info", [this](const httplib::Request& req, httplib::Response& res) { Info(req, res); });
+        main.Listen("server");
+    }
+
     void Start() {
         const bool untrusted = options.mode == Mode::Untrusted;
         const std::string cert = Path(untrusted ? "untrusted-server.pem" : "server.pem");
@@ -206,23 +257,8 @@ struct BackendDouble::Impl {
             });
             redirect.Listen("redirect server");
         }
-        main.server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-        main.server->Get(firstRoute, [this](const httplib::Request& req, httplib::Response& res) {
-            if (options.mode == Mode::Http500) {
-                res.status = 500;
-                res.set_content("Internal Server Error", "text/plain");
-            } else if (options.mode == Mode::Redirect) {
-                res.set_redirect("https://localhost:" + std::to_string(redirect.port) + req.target, 302);
-            } else if (options.mode == Mode::RedirectHttp) {
-                res.set_redirect("http://127.0.0.1:" + std::to_string(plain.port) + req.target, 302);
-            } else {
-                FirstAnswer(req, res, true);
-            }
-        });
-        main.server->Get(R"(/doc/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            Document(req, res);
-        });
-        main.Listen("server");
+        StartMain();
+        if (options.mode == Mode::Down) main.Stop();
     }
 
     void Stop() {
@@ -254,6 +290,19 @@ int BackendDouble::plainPort() const { return _impl->plain.port; }
 int BackendDouble::redirectPort() const { return _impl->redirect.port; }
 std::string BackendDouble::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port()); }
 std::string BackendDouble::caFile() const { return _impl->Path("ca.pem"); }
+void BackendDouble::SetReachable(bool reachable) {
+    if (reachable == static_cast<bool>(_impl->main.server)) return;
+    if (reachable) {
+        // Earlier requests stay recorded across the restart.
+        auto kept = _impl->main.Snapshot();
+        _impl->StartMain();
+        std::lock_guard lock(_impl->main.mutex);
+        _impl->main.requests.insert(_impl->main.requests.begin(), kept.begin(), kept.end());
+    } else {
+        _impl->main.Stop();
+    }
+}
+
 std::vector<RecordedRequest> BackendDouble::Requests() const { return _impl->main.Snapshot(); }
 std::vector<RecordedRequest> BackendDouble::PlainRequests() const { return _impl->plain.Snapshot(); }
 std::vector<RecordedRequest> BackendDouble::RedirectRequests() const { return _impl->redirect.Snapshot(); }

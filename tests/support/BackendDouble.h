@@ -43,13 +43,19 @@ struct RecordedRequest {
 //                    a second server that records what reaches it and answers it without the
 //                    bearer check;
 //   "redirectHttp"   the first route answers 302 to http://127.0.0.1:<plainPort>/... (a downgrade).
+//   GET /info: 401 unless authorized as above; otherwise {"ts_int": infoTime (the device clock when
+//       negative)}. Its own modes:
+//   "down"           the listener is closed (its port stays reserved for SetReachable);
+//   "info-stall"     /info answers only after stallMilliseconds (or when the double stops);
+//   "info-500"       /info answers 500;
+//   "info-garbage"   /info answers 200 with a text that is not JSON.
 // Certificates come from a folder made by tests/support/make-test-certs (TestCertsDir()).
 class BackendDouble {
 public:
     enum class Mode { Normal, Http500, Stall, Html200, HttpUrl, Untrusted, Oversized, MissingSection, Redirect,
-                      RedirectHttp };
+                      RedirectHttp, Down, InfoStall, Info500, InfoGarbage };
     // "normal", "500", "stall", "html200", "httpUrl", "untrusted", "oversized", "missingSection",
-    // "redirect", "redirectHttp".
+    // "redirect", "redirectHttp", "down", "info-stall", "info-500", "info-garbage".
     static std::optional<Mode> ParseMode(std::string_view name);
 
     struct Options {
@@ -60,6 +66,8 @@ public:
         std::string token;
         int64_t maxBodyBytes = 4 * 1024 * 1024;
         int stallMilliseconds = 3000;
+        // What /info reports; negative: the device clock.
+        int64_t infoTime = -1;
         // Bodies sent chunked, without an announced length.
         bool chunked = false;
         nlohmann::json firstAnswer = {{"version", ""},   {"debug", false},  {"mediation_debugger", false},
@@ -80,6 +88,9 @@ public:
     std::string baseUrl() const;
     // The CA that signs the trusted server certificate.
     std::string caFile() const;
+
+    // Closes the listener (false) or opens it again on the same port (true); "down" starts closed.
+    void SetReachable(bool reachable);
 
     std::vector<RecordedRequest> Requests() const;
     std::vector<RecordedRequest> PlainRequests() const;
