@@ -1,5 +1,6 @@
 #include "engine/platform/AdMediation.h"
 
+#include "engine/platform/AdQuality.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/SdkCallbacks.h"
 #include "engine/platform/SystemInfo.h"
@@ -33,6 +34,15 @@ struct State {
     uint64_t generation = 0;
     bool paying = false;
     int64_t impressions = 0;
+    struct FullScreen {
+        std::string unit;
+        bool loading = false;
+        bool loaded = false;
+        int64_t creatives = 0;
+        AdInfo info;
+    };
+    FullScreen interstitial;
+    FullScreen rewarded;
 };
 
 State& S() {
@@ -48,7 +58,9 @@ void Record(const std::string& member, const std::vector<NativeArg>& args = {}) 
 
 double Now() { return Time::realtimeSinceStartupAsDouble(); }
 
-WaterfallInfo Waterfall(bool loaded) {
+double Draw() { return static_cast<double>(NativeBridge::Draw()) / 4294967296.0; }
+
+WaterfallInfo Waterfall(bool loaded, const char* errorCode = "NoFill") {
     WaterfallInfo waterfall;
     waterfall.name = "Default Waterfall";
     int64_t latency = 0;
@@ -58,7 +70,7 @@ WaterfallInfo Waterfall(bool loaded) {
         response.latencyMillis = 120 + 10 * static_cast<int64_t>(i);
         latency += response.latencyMillis;
         response.adLoadState = loaded && i == 0 ? AdLoadState::AdLoaded : AdLoadState::FailedToLoad;
-        if (!loaded) response.error = MediatedNetworkError{"NoFill", "No fill"};
+        if (!loaded) response.error = MediatedNetworkError{errorCode, "No fill"};
         waterfall.networkResponses.push_back(response);
         if (loaded) break;
     }
@@ -96,8 +108,7 @@ void LoadBanner(double delay) {
     SdkCallbacks::Post("AdMediation.OnBannerAdLoadedEvent", Now() + delay, [] {
         State& s = S();
         if (!s.created) return;
-        const double draw = static_cast<double>(NativeBridge::Draw()) / 4294967296.0;
-        if (draw < Settings().banner.fill) {
+        if (Draw() < Settings().banner.fill) {
             s.loaded = true;
             if (s.handlers.bannerLoaded) s.handlers.bannerLoaded(s.bannerUnit, AdMediation::MakeAdInfo(s.bannerUnit, "BANNER"));
             StartPaying();
@@ -112,7 +123,114 @@ void LoadBanner(double delay) {
     });
 }
 
+struct Format {
+    State::FullScreen& (*state)();
+    AdMediation::Handlers::FullScreen& (*handlers)();
+    const NativeSettings::FullScreen& (*settings)();
+    const char* name;     // the ad format
+    const char* event;    // the callbacks' prefix
+    bool rewarded;
+};
+
+const Format& Interstitial() {
+    static const Format f{[]() -> State::FullScreen& { return S().interstitial; },
+                          []() -> AdMediation::Handlers::FullScreen& { return S().handlers.interstitial; },
+                          []() -> const NativeSettings::FullScreen& { return Settings().interstitial; },
+                          "INTER", "AdMediation.OnInterstitial", false};
+    return f;
+}
+
+const Format& Rewarded() {
+    static const Format f{[]() -> State::FullScreen& { return S().rewarded; },
+                          []() -> AdMediation::Handlers::FullScreen& { return S().handlers.rewarded; },
+                          []() -> const NativeSettings::FullScreen& { return Settings().rewarded; },
+                          "REWARDED", "AdMediation.OnRewardedAd", true};
+    return f;
+}
+
+std::string Event(const Format& f, const char* what) { return std::string(f.event) + what + "Event"; }
+
+void Load(const Format& f, const std::string& unit) {
+    State::FullScreen& ad = f.state();
+    // A loaded ad asked to load again is replaced: the game drops ads the quality check blocked.
+    if (ad.loading) return;
+    ad.loaded = false;
+    ad.loading = true;
+    AdQuality::SetBlocked(unit, false);
+    ad.unit = unit;
+    SdkCallbacks::Post(Event(f, "Loaded"), Now() + f.settings().loadSeconds, [&f, unit] {
+        State::FullScreen& ad = f.state();
+        ad.loading = false;
+        if (Draw() < f.settings().fill) {
+            ad.loaded = true;
+            ad.info = AdMediation::MakeAdInfo(unit, f.name);
+            ad.info.creativeIdentifier = "cr-" + std::to_string(++ad.creatives);
+            if (f.handlers().loaded) f.handlers().loaded(unit, ad.info);
+            return;
+        }
+        AdErrorInfo error;
+        error.code = 204;
+        error.message = "No fill";
+        error.waterfallInfo = Waterfall(false, "NO_FILL");
+        if (f.handlers().loadFailed) f.handlers().loadFailed(unit, error);
+    });
+}
+
+void Show(const Format& f, const std::string& unit, const std::string& placement) {
+    State::FullScreen& ad = f.state();
+    if (!ad.loaded || ad.unit != unit) return;
+    ad.loaded = false;
+    AdInfo info = ad.info;
+    info.placement = placement;
+    if (Draw() < f.settings().displayFailRate) {
+        SdkCallbacks::PostNow(Event(f, "AdFailedToDisplay"), [&f, unit, info] {
+            AdErrorInfo error;
+            error.code = -1;
+            error.message = "Display failed";
+            if (f.handlers().displayFailed) f.handlers().displayFailed(unit, error, info);
+        });
+        return;
+    }
+    const bool reward = f.rewarded && Draw() < f.settings().rewardRate;
+    SdkCallbacks::PostNow(Event(f, "Displayed"), [&f, unit, info, reward] {
+        if (f.handlers().displayed) f.handlers().displayed(unit, info);
+        SdkCallbacks::PostNow(Event(f, "RevenuePaid"), [&f, unit, info, reward] {
+            if (f.handlers().revenuePaid) f.handlers().revenuePaid(unit, info);
+            if (reward && f.handlers().rewardReceived) f.handlers().rewardReceived(unit, info);
+        });
+        SdkCallbacks::Post(Event(f, "Hidden"), Now() + Settings().showSeconds, [&f, unit, info] {
+            if (f.handlers().hidden) f.handlers().hidden(unit, info);
+        });
+    });
+}
+
 }  // namespace
+
+void AdMediation::LoadInterstitial(const std::string& unit) {
+    Record("LoadInterstitial", {NativeArg(unit)});
+    Load(Interstitial(), unit);
+}
+
+bool AdMediation::IsInterstitialReady(const std::string& unit) {
+    return S().interstitial.loaded && S().interstitial.unit == unit;
+}
+
+void AdMediation::ShowInterstitial(const std::string& unit, const std::string& placement) {
+    Record("ShowInterstitial", {NativeArg(unit), NativeArg(placement)});
+    Show(Interstitial(), unit, placement);
+}
+
+void AdMediation::LoadRewarded(const std::string& unit) {
+    Record("LoadRewardedAd", {NativeArg(unit)});
+    Load(Rewarded(), unit);
+}
+
+bool AdMediation::IsRewardedReady(const std::string& unit) { return S().rewarded.loaded && S().rewarded.unit == unit; }
+
+void AdMediation::ShowRewarded(const std::string& unit, const std::string& placement) {
+    Record("ShowRewardedAd", {NativeArg(unit), NativeArg(placement)});
+    Show(Rewarded(), unit, placement);
+}
 
 AdMediation::Handlers& AdMediation::handlers() { return S().handlers; }
 

@@ -18,6 +18,11 @@ namespace Engine {
 //   CreateBanner        loads ads.banner.loadSeconds later: a seeded draw below ads.banner.fill loads
 //                       it, else the load fails with "No fill" and a waterfall of failed networks and
 //                       is tried again ads.banner.refreshSeconds later
+//   LoadInterstitial    answers ads.interstitial.loadSeconds later: a draw below ads.interstitial.fill
+//   / LoadRewarded      loads it ("cr-<n>"), else "No fill" with every network "FailedToLoad"
+//   Show...             a draw below displayFailRate fails the show next frame; otherwise displayed next
+//                       frame, paid right after, (rewarded: reward granted unless a draw against
+//                       rewardRate fails) and hidden ads.showSeconds of real time later; no input awaited
 //   a loaded and shown banner with its auto-refresh on is paid (ads.revenue) at once and then every
 //   ads.banner.refreshSeconds
 class AdMediation {
@@ -30,6 +35,19 @@ public:
         std::function<void(const std::string& unit, const AdErrorInfo&)> bannerLoadFailed;
         std::function<void(const std::string& unit, const AdInfo&)> bannerClicked;
         std::function<void(const std::string& unit, const AdInfo&)> bannerRevenuePaid;
+
+        struct FullScreen {
+            std::function<void(const std::string& unit, const AdInfo&)> loaded;
+            std::function<void(const std::string& unit, const AdErrorInfo&)> loadFailed;
+            std::function<void(const std::string& unit, const AdInfo&)> displayed;
+            std::function<void(const std::string& unit, const AdErrorInfo&, const AdInfo&)> displayFailed;
+            std::function<void(const std::string& unit, const AdInfo&)> hidden;
+            std::function<void(const std::string& unit, const AdInfo&)> revenuePaid;
+            std::function<void(const std::string& unit, const AdInfo&)> clicked;
+            std::function<void(const std::string& unit, const AdInfo&)> rewardReceived;  // rewarded only
+        };
+        FullScreen interstitial;
+        FullScreen rewarded;
     };
     // Set by the game; an empty handler is skipped.
     static Handlers& handlers();
@@ -57,6 +75,13 @@ public:
                                                    const std::string& value);
     static void SetRewardedAdLocalExtraParameter(const std::string& unit, const std::string& key,
                                                  const std::string& value);
+
+    static void LoadInterstitial(const std::string& unit);
+    static bool IsInterstitialReady(const std::string& unit);
+    static void ShowInterstitial(const std::string& unit, const std::string& placement);
+    static void LoadRewarded(const std::string& unit);
+    static bool IsRewardedReady(const std::string& unit);
+    static void ShowRewarded(const std::string& unit, const std::string& placement);
 
     // For tests: the player taps the banner (delivered next frame).
     static void ClickBanner();

@@ -4,6 +4,8 @@
 #include "engine/platform/SdkCallbacks.h"
 #include "engine/time/Time.h"
 
+#include <set>
+
 namespace Engine {
 
 namespace {
@@ -12,6 +14,7 @@ struct State {
     AdQuality::Handlers handlers;
     bool started = false;
     bool initialized = false;
+    std::set<std::string> blocked;
 };
 
 State& S() {
@@ -44,6 +47,7 @@ void AdQuality::Watch(const std::string& unit, const std::string& format, const 
 
 void AdQuality::InjectBlocked(const Incident& incident) {
     SdkCallbacks::PostNow("AdQuality.OnAdBlocked", [incident] {
+        S().blocked.insert(incident.adUnitId);
         if (S().handlers.adBlocked) S().handlers.adBlocked(incident);
     });
 }
@@ -52,6 +56,13 @@ void AdQuality::InjectAnalyzed(const Incident& incident) {
     SdkCallbacks::PostNow("AdQuality.OnAdAnalyzed", [incident] {
         if (S().handlers.adAnalyzed) S().handlers.adAnalyzed(incident);
     });
+}
+
+bool AdQuality::IsAdBlocked(const std::string& unit) { return S().blocked.count(unit) > 0; }
+
+void AdQuality::SetBlocked(const std::string& unit, bool blocked) {
+    if (blocked) S().blocked.insert(unit);
+    else S().blocked.erase(unit);
 }
 
 void AdQuality::Reset() { S() = State{}; }

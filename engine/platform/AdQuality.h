@@ -33,6 +33,10 @@ public:
     // For tests: incidents delivered in the next frame.
     static void InjectBlocked(const Incident& incident);
     static void InjectAnalyzed(const Incident& incident);
+    // The verdict on the ad a unit holds now: set by a blocked incident or a test, cleared when the
+    // unit loads a new ad.
+    static bool IsAdBlocked(const std::string& unit);
+    static void SetBlocked(const std::string& unit, bool blocked);
 
     static void Reset();
 };

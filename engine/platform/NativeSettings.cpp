@@ -142,8 +142,23 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
         }
     }
     if (auto it = doc.find("ads");
-        it != doc.end() && r.Object(*it, "/ads", {"initSeconds", "networks", "banner", "revenue"})) {
+        it != doc.end() && r.Object(*it, "/ads", {"initSeconds", "networks", "banner", "interstitial", "rewarded", "showSeconds", "revenue"})) {
         r.Seconds(*it, "/ads", "initSeconds", s.ads.initSeconds);
+        r.Seconds(*it, "/ads", "showSeconds", s.ads.showSeconds);
+        auto fullScreen = [&](const char* name, NativeSettings::FullScreen& out, bool rewarded) {
+            const std::string pointer = std::string("/ads/") + name;
+            auto f = it->find(name);
+            if (f == it->end()) return;
+            const bool known = rewarded ? r.Object(*f, pointer, {"loadSeconds", "fill", "displayFailRate", "rewardRate"})
+                                        : r.Object(*f, pointer, {"loadSeconds", "fill", "displayFailRate"});
+            if (!known) return;
+            r.Seconds(*f, pointer, "loadSeconds", out.loadSeconds);
+            r.Seconds(*f, pointer, "fill", out.fill, 1.0);
+            r.Seconds(*f, pointer, "displayFailRate", out.displayFailRate, 1.0);
+            if (rewarded) r.Seconds(*f, pointer, "rewardRate", out.rewardRate, 1.0);
+        };
+        fullScreen("interstitial", s.ads.interstitial, false);
+        fullScreen("rewarded", s.ads.rewarded, true);
         r.Seconds(*it, "/ads", "revenue", s.ads.revenue);
         if (auto networks = it->find("networks"); networks != it->end()) {
             if (!networks->is_array()) {

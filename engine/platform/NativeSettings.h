@@ -16,7 +16,9 @@ namespace Engine {
 //    "installStore": "direct", "pushToken": "", "locale": "en", "failing": [],
 //    "ads": {"initSeconds": 0.5, "networks": [{"name": "BoneNet", "adapterVersion": "1.0.0",
 //            "sdkVersion": "1.0.0"}], "banner": {"loadSeconds": 1.0, "fill": 1.0, "refreshSeconds": 30},
-//            "revenue": 0.0005},
+//            "interstitial": {"loadSeconds": 1.0, "fill": 1.0, "displayFailRate": 0},
+//            "rewarded": {"loadSeconds": 1.0, "fill": 1.0, "displayFailRate": 0, "rewardRate": 1.0},
+//            "showSeconds": 0.5, "revenue": 0.0005},
 //    "headerBidding": {"error": null},          (or {"code": 3, "message": "no bid"}: every bid fails)
 //    "adQuality": {"initSeconds": 0.2, "initError": null}}   (a text: start-up reports that error)
 // Seconds are real time, numbers >= 0; "fill" is the chance (0 to 1) that a banner load succeeds.
@@ -44,10 +46,20 @@ struct NativeSettings {
         double fill = 1.0;
         double refreshSeconds = 30.0;
     };
+    // An interstitial or rewarded format; rewardRate is read for rewarded ads only.
+    struct FullScreen {
+        double loadSeconds = 1.0;
+        double fill = 1.0;
+        double displayFailRate = 0.0;
+        double rewardRate = 1.0;
+    };
     struct Ads {
         double initSeconds = 0.5;
         std::vector<MediatedNetwork> networks{{"BoneNet", "1.0.0", "1.0.0"}};
         Banner banner;
+        FullScreen interstitial;
+        FullScreen rewarded;
+        double showSeconds = 0.5;
         double revenue = 0.0005;
     };
     struct BidError {

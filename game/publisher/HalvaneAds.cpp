@@ -42,6 +42,23 @@ bool HalvaneAds::_isHeaderBiddingEnabled = false;
 bool HalvaneAds::_isAdQualityEnabled = false;
 bool HalvaneAds::_isAdQualityInitialized = false;
 int32_t HalvaneAds::watchedAdsCounter = 0;
+bool HalvaneAds::interstitialFetching = false;
+bool HalvaneAds::interstitialFetched = false;
+bool HalvaneAds::_skipStartInterstitialAds = false;
+float HalvaneAds::fetchInterstitialDelay = 0.0f;
+float HalvaneAds::fetchRewardDelay = 0.0f;
+float HalvaneAds::timeBetweenFetch = 35.0f;
+float HalvaneAds::interstitialFetchCount = 0.0f;
+float HalvaneAds::rewardedFetchCount = 0.0f;
+int32_t HalvaneAds::interstitalCounter = 0;
+std::function<void()> HalvaneAds::CloseInterstitialCallback;
+std::function<void(bool)> HalvaneAds::ShowRewardedCallback;
+bool HalvaneAds::rewarded = false;
+bool HalvaneAds::rewardedFetching = false;
+bool HalvaneAds::rewardedFetched = false;
+bool HalvaneAds::rewardedShowing = false;
+std::string HalvaneAds::interstitial_placement;
+std::string HalvaneAds::rewarded_placement;
 
 namespace {
 
@@ -50,6 +67,29 @@ const HalvaneGameInternals& Internals() { return HalvaneRemoteConfig::gameIntern
 
 void Send(const std::string& name, const std::string& context = "", const Engine::AdInfo* info = nullptr) {
     HalvaneAdEvents::Send(name, "", info, context);
+}
+
+void SendPlaced(const std::string& name, const std::string& placement, const std::string& context,
+                const Engine::AdInfo* info = nullptr) {
+    HalvaneAdEvents::Send(name, placement, info, context);
+}
+
+float Now() { return Engine::Time::time(); }
+
+// The caller's callback is taken out before it runs, so one that asks for the next ad keeps the
+// callback it sets, and one that throws cannot stop the close from being handled.
+template <class Callback, class... Args>
+void InvokeCallback(Callback& slot, Args... args) {
+    Callback callback = std::move(slot);
+    slot = nullptr;
+    if (!callback) return;
+    try {
+        callback(args...);
+    } catch (const std::exception& e) {
+        Engine::Log::Exception("Halvane", std::string("Ad callback failed: ") + e.what());
+    } catch (...) {
+        Engine::Log::Exception("Halvane", "Ad callback failed");
+    }
 }
 
 // The mediation SDK's own readiness and ours: the start-up and the banner wait for both.
@@ -182,6 +222,7 @@ bool HalvaneAds::IsBannerEnabled() {
 
 void HalvaneAds::InitInterstitial() {
     RegisterInterstitialCallbacks();
+    if (_interstitialAdUnits.empty()) return;  // nothing to bid for or load
     const std::string slot = AdInternals().amazon_interstital_id;
     if (!_isHeaderBiddingEnabled || slot.empty()) {
         StartInterstitialLoadLoop();
@@ -204,6 +245,7 @@ void HalvaneAds::InitInterstitial() {
 
 void HalvaneAds::InitRewarded() {
     RegisterRewardedCallbacks();
+    if (_rewardedVideoAdUnits.empty()) return;
     const std::string slot = AdInternals().amazon_rewarded_id;
     if (!_isHeaderBiddingEnabled || slot.empty()) {
         StartRewardedLoadLoop();
@@ -225,27 +267,295 @@ void HalvaneAds::InitRewarded() {
 }
 
 void HalvaneAds::RegisterInterstitialCallbacks() {
-    // Filled in by its own issue.
+    auto& h = AdMediation::handlers().interstitial;
+    h.loaded = [](const std::string& unit, const Engine::AdInfo& info) { OnInterstitialLoadedEvent(unit, info); };
+    h.loadFailed = [](const std::string& unit, const Engine::AdErrorInfo& error) {
+        OnInterstitialFailedEvent(unit, error);
+    };
+    h.displayed = [](const std::string& unit, const Engine::AdInfo& info) { OnInterstitialDisplayedEvent(unit, info); };
+    h.displayFailed = [](const std::string& unit, const Engine::AdErrorInfo& error, const Engine::AdInfo& info) {
+        OnInterstitialFailedToDisplayEvent(unit, error, info);
+    };
+    h.hidden = [](const std::string& unit, const Engine::AdInfo& info) { OnInterstitialDismissedEvent(unit, info); };
+    h.revenuePaid = [](const std::string& unit, const Engine::AdInfo& info) {
+        OnInterstitialRevenuePaidEvent(unit, info);
+    };
+    h.clicked = [](const std::string& unit, const Engine::AdInfo& info) { OnInterstitialClickedEvent(unit, info); };
 }
 
 void HalvaneAds::RegisterRewardedCallbacks() {
-    // Filled in by its own issue.
+    auto& h = AdMediation::handlers().rewarded;
+    h.loaded = [](const std::string& unit, const Engine::AdInfo& info) { OnRewardedAdLoadedEvent(unit, info); };
+    h.loadFailed = [](const std::string& unit, const Engine::AdErrorInfo& error) {
+        OnRewardedAdFailedEvent(unit, error);
+    };
+    h.rewardReceived = [](const std::string& unit, const Engine::AdInfo& info) {
+        OnRewardedAdReceivedRewardEvent(unit, info);
+    };
+    h.displayFailed = [](const std::string& unit, const Engine::AdErrorInfo& error, const Engine::AdInfo& info) {
+        OnRewardedAdFailedToDisplayEvent(unit, error, info);
+    };
+    h.hidden = [](const std::string& unit, const Engine::AdInfo& info) { OnRewardedAdDismissedEvent(unit, info); };
+    h.revenuePaid = [](const std::string& unit, const Engine::AdInfo& info) {
+        OnRewardedAdRevenuePaidEvent(unit, info);
+    };
+    h.clicked = [](const std::string& unit, const Engine::AdInfo& info) { OnRewardedAdClickedEvent(unit, info); };
 }
 
+// An empty unit can never load: a loop for it would wake every frame for the whole run.
 void HalvaneAds::StartInterstitialLoadLoop() {
-    // Filled in by its own issue.
+    if (!adsInstance || _interstitialAdUnits.empty()) return;
+    Engine::StartCoroutine(*adsInstance, adsInstance->FetchInterstitialDelay());
 }
 
 void HalvaneAds::StartRewardedLoadLoop() {
-    // Filled in by its own issue.
+    if (!adsInstance || _rewardedVideoAdUnits.empty()) return;
+    Engine::StartCoroutine(*adsInstance, adsInstance->FetchRewardedDelay());
 }
 
-void HalvaneAds::DropLoadedInterstitial() {
-    // Filled in by its own issue.
+void HalvaneAds::DropLoadedInterstitial() { interstitialFetching = interstitialFetched = false; }
+
+void HalvaneAds::DropLoadedRewarded() { rewardedFetched = rewardedShowing = false; }
+
+Engine::Routine HalvaneAds::FetchInterstitialDelay() {
+    while (!interstitialFetched) {
+        if (fetchInterstitialDelay < timeBetweenFetch) fetchInterstitialDelay = interstitialFetchCount * 5.0f;
+        co_await Engine::WaitForSecondsRealtime(fetchInterstitialDelay);
+        FetchInterstitial();
+    }
 }
 
-void HalvaneAds::DropLoadedRewarded() {
-    // Filled in by its own issue.
+Engine::Routine HalvaneAds::FetchRewardedDelay() {
+    while (!rewardedFetched) {
+        if (fetchRewardDelay < timeBetweenFetch) fetchRewardDelay = rewardedFetchCount * 5.0f;
+        co_await Engine::WaitForSecondsRealtime(fetchRewardDelay);
+        FetchRewarded();
+    }
+}
+
+void HalvaneAds::FetchInterstitial() {
+    if (_interstitialAdUnits.empty() || interstitialFetched || interstitialFetching) return;
+    interstitialFetching = true;
+    interstitialFetchCount += 1.0f;
+    AdMediation::LoadInterstitial(_interstitialAdUnits);
+    Send("int_fetch");
+}
+
+void HalvaneAds::FetchRewarded() {
+    if (_rewardedVideoAdUnits.empty() || rewardedFetched || rewardedFetching || rewardedShowing) return;
+    Send("rew_fetch");
+    rewardedFetching = true;
+    rewardedFetched = false;
+    rewardedFetchCount += 1.0f;
+    AdMediation::LoadRewarded(_rewardedVideoAdUnits);
+}
+
+const HalvaneAdsPlacments* HalvaneAds::FindAdsPlacement(const std::string& placement) {
+    const auto& rows = HalvaneRemoteConfig::adsPlacmentSettings;
+    if (!rows) return nullptr;
+    for (const HalvaneAdsPlacments& row : *rows)
+        if (row.placement == placement) return &row;
+    return nullptr;
+}
+
+bool HalvaneAds::DontShowAdsByPlacement(const std::string& placement) {
+    const HalvaneAdsPlacments* row = FindAdsPlacement(placement);
+    return row && row->status != "on";
+}
+
+bool HalvaneAds::IsFirstGameInstallation() { return PlayerPrefs::GetInt(FIRST_INSTALLATION, 0) == 0; }
+
+int32_t HalvaneAds::TimeAfterStart() {
+    const HalvaneAdsConfig& config = HalvaneRemoteConfig::adsConfig;
+    if (IsFirstGameInstallation() && config.after_first_start > 0) return config.after_first_start;
+    return config.after_start;
+}
+
+int32_t HalvaneAds::BetweenInterstitials(int32_t adsCounter, int32_t timeBetweenInterstitial) {
+    if (betweenInterstitialArray && adsCounter >= 1 &&
+        adsCounter <= static_cast<int32_t>(betweenInterstitialArray->size()))
+        return (*betweenInterstitialArray)[static_cast<size_t>(adsCounter - 1)];
+    return timeBetweenInterstitial;
+}
+
+bool HalvaneAds::CheckingInterstitalTimeIntervals() {
+    const HalvaneAdsConfig& config = HalvaneRemoteConfig::adsConfig;
+    const float now = Now();
+    if (!_skipStartInterstitialAds) return now - gameStartTime >= static_cast<float>(TimeAfterStart());
+    return now - timeSinceLastInterstitial >=
+               static_cast<float>(BetweenInterstitials(interstitalCounter, config.between_interstitial)) &&
+           now - timeSinceLastRewarded >= static_cast<float>(config.after_rewarded);
+}
+
+bool HalvaneAds::ShouldShowinterstitial(const std::string& placement) {
+    return adsSdkInitialized && !interstitialFetching && !DontShowAdsByPlacement(placement) &&
+           CheckingInterstitalTimeIntervals();
+}
+
+bool HalvaneAds::InterstitialReady() {
+    if (!adsSdkInitialized || !AdMediation::IsInterstitialReady(_interstitialAdUnits)) return false;
+    if (_isAdQualityEnabled && AdInternals().appharbr_interstitial_watch &&
+        Engine::AdQuality::IsAdBlocked(_interstitialAdUnits)) {
+        DropLoadedInterstitial();
+        StartInterstitialLoadLoop();
+        return false;
+    }
+    return true;
+}
+
+bool HalvaneAds::InterstitialAvailable(const std::string& placement) {
+    return adsSdkInitialized && ShouldShowinterstitial(placement) && InterstitialReady();
+}
+
+bool HalvaneAds::RewardedAvailable(const std::string& placement) {
+    if (!adsSdkInitialized || rewardedFetching || DontShowAdsByPlacement(placement) ||
+        !AdMediation::IsRewardedReady(_rewardedVideoAdUnits))
+        return false;
+    if (_isAdQualityEnabled && AdInternals().appharbr_rewarded_watch &&
+        Engine::AdQuality::IsAdBlocked(_rewardedVideoAdUnits)) {
+        DropLoadedRewarded();
+        StartRewardedLoadLoop();
+        return false;
+    }
+    return true;
+}
+
+bool HalvaneAds::ShowInterstitial(const std::string& placement, std::function<void()> onClose) {
+    if (adsSdkInitialized && !HalvaneManager::noAds) {
+        if (HalvaneRemoteConfig::adsConfig.disabel_interstitial) return false;
+        if (ShouldShowinterstitial(placement)) {
+            if (InterstitialReady()) {
+                CloseInterstitialCallback = std::move(onClose);
+                interstitial_placement = placement;
+                SendPlaced("int_start", placement, placement);
+                _skipStartInterstitialAds = true;
+                PlayerPrefs::SetInt(FIRST_INSTALLATION, 1);
+                interstitialFetched = false;
+                AdMediation::ShowInterstitial(_interstitialAdUnits, placement);
+                timeSinceLastInterstitial = Now();
+                interstitalCounter += 1;
+                return true;
+            }
+            SendPlaced("int_nofill", placement, placement);
+        }
+    }
+    InvokeCallback(onClose);
+    return false;
+}
+
+void HalvaneAds::ShowRewarded(const std::string& placement, std::function<void(bool)> onResult) {
+    if (adsSdkInitialized && RewardedAvailable(placement)) {
+        rewarded_placement = placement;
+        rewardedShowing = true;
+        SendPlaced("rew_start", placement, placement);
+        ShowRewardedCallback = std::move(onResult);
+        rewarded = false;
+        rewardedFetched = false;
+        AdMediation::ShowRewarded(_rewardedVideoAdUnits, placement);
+        timeSinceLastRewarded = Now();
+        return;
+    }
+    InvokeCallback(onResult, false);
+}
+
+void HalvaneAds::RewardedButtonActive(const std::string& placement) {
+    SendPlaced(RewardedAvailable(placement) ? "rew_pre" : "rew_nofill", placement, placement);
+}
+
+void HalvaneAds::OnInterstitialLoadedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    interstitialFetching = false;
+    interstitialFetched = true;
+    interstitialFetchCount = 0.0f;
+    Send("int_loaded", HalvaneAdEvents::LoadedContext(adInfo), &adInfo);
+    Send("waterfall_info_int_loaded", HalvaneAdEvents::WaterfallContext(adInfo.waterfallInfo));
+}
+
+void HalvaneAds::OnInterstitialFailedEvent(const std::string&, const Engine::AdErrorInfo& errorInfo) {
+    interstitialFetching = interstitialFetched = false;
+    Send("int_not_loaded", HalvaneAdEvents::ErrorContextA(errorInfo.message, errorInfo.waterfallInfo));
+    Send("waterfall_info_int_not_loaded", HalvaneAdEvents::WaterfallContext(errorInfo.waterfallInfo));
+    interstitial_placement.clear();
+}
+
+void HalvaneAds::OnInterstitialDisplayedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    timeSinceLastInterstitial = Now();
+    SendPlaced("int_shown", interstitial_placement, interstitial_placement, &adInfo);
+}
+
+void HalvaneAds::OnInterstitialFailedToDisplayEvent(const std::string&, const Engine::AdErrorInfo&,
+                                                    const Engine::AdInfo&) {
+    InvokeCallback(CloseInterstitialCallback);
+    interstitialFetching = interstitialFetched = false;
+    StartInterstitialLoadLoop();
+}
+
+void HalvaneAds::OnInterstitialDismissedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    // The placement is read first: a callback that shows the next ad sets its own.
+    const std::string placement = interstitial_placement;
+    InvokeCallback(CloseInterstitialCallback);
+    SendPlaced("int_closed", "", HalvaneAdEvents::AdContext(placement, adInfo), &adInfo);
+    timeSinceLastInterstitial = Now();
+    interstitialFetching = interstitialFetched = false;
+    StartInterstitialLoadLoop();
+}
+
+void HalvaneAds::OnInterstitialRevenuePaidEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    SendPlaced("int_paid", interstitial_placement, HalvaneAdEvents::AdContext(interstitial_placement, adInfo), &adInfo);
+    ReportAdRevenue(adInfo);
+}
+
+void HalvaneAds::OnInterstitialClickedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    SendPlaced("int_clicked", "", HalvaneAdEvents::AdContext(interstitial_placement, adInfo), &adInfo);
+}
+
+void HalvaneAds::OnRewardedAdLoadedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    rewardedFetching = false;
+    rewardedFetched = true;
+    rewardedFetchCount = 0.0f;
+    Send("rew_loaded", HalvaneAdEvents::LoadedContext(adInfo), &adInfo);
+    Send("waterfall_info_rew_loaded", HalvaneAdEvents::WaterfallContext(adInfo.waterfallInfo));
+}
+
+void HalvaneAds::OnRewardedAdFailedEvent(const std::string&, const Engine::AdErrorInfo& errorInfo) {
+    rewardedFetching = rewardedFetched = false;
+    Send("rew_not_loaded", HalvaneAdEvents::ErrorContextB(errorInfo.message, errorInfo.waterfallInfo));
+    Send("waterfall_info_rew_not_loaded", HalvaneAdEvents::WaterfallContext(errorInfo.waterfallInfo));
+    rewarded_placement.clear();
+}
+
+void HalvaneAds::OnRewardedAdReceivedRewardEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    rewarded = true;
+    SendPlaced("rew_shown", rewarded_placement, rewarded_placement, &adInfo);
+}
+
+void HalvaneAds::OnRewardedAdFailedToDisplayEvent(const std::string&, const Engine::AdErrorInfo&,
+                                                  const Engine::AdInfo&) {
+    InvokeCallback(ShowRewardedCallback, false);
+    rewardedFetched = rewardedShowing = false;
+    StartRewardedLoadLoop();
+}
+
+void HalvaneAds::OnRewardedAdDismissedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    const std::string placement = rewarded_placement;
+    InvokeCallback(ShowRewardedCallback, rewarded);
+    SendPlaced("rew_closed", "", HalvaneAdEvents::AdContext(placement, adInfo), &adInfo);
+    const float now = Now();
+    if (now + static_cast<float>(HalvaneRemoteConfig::adsConfig.after_rewarded) > static_cast<float>(TimeAfterStart())) {
+        _skipStartInterstitialAds = true;
+        PlayerPrefs::SetInt(FIRST_INSTALLATION, 1);
+    }
+    timeSinceLastRewarded = now;
+    rewardedShowing = false;
+    StartRewardedLoadLoop();
+}
+
+void HalvaneAds::OnRewardedAdRevenuePaidEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    SendPlaced("rew_paid", rewarded_placement, HalvaneAdEvents::AdContext(rewarded_placement, adInfo), &adInfo);
+    ReportAdRevenue(adInfo);
+}
+
+void HalvaneAds::OnRewardedAdClickedEvent(const std::string&, const Engine::AdInfo& adInfo) {
+    SendPlaced("rew_clicked", "", HalvaneAdEvents::AdContext(rewarded_placement, adInfo), &adInfo);
 }
 
 void HalvaneAds::InitializeBanner() {
@@ -406,6 +716,16 @@ void HalvaneAds::ResetForTests() {
     showBannerWhenReady = bannerInitialized = bannerShowing = false;
     _isHeaderBiddingEnabled = _isAdQualityEnabled = _isAdQualityInitialized = false;
     watchedAdsCounter = 0;
+    interstitialFetching = interstitialFetched = _skipStartInterstitialAds = false;
+    fetchInterstitialDelay = fetchRewardDelay = 0.0f;
+    timeBetweenFetch = 35.0f;
+    interstitialFetchCount = rewardedFetchCount = 0.0f;
+    interstitalCounter = 0;
+    CloseInterstitialCallback = nullptr;
+    ShowRewardedCallback = nullptr;
+    rewarded = rewardedFetching = rewardedFetched = rewardedShowing = false;
+    interstitial_placement.clear();
+    rewarded_placement.clear();
 }
 
 }  // namespace HalvaneSpace

@@ -5,8 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
+#include "game/publisher/HalvaneAdsInternals.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,26 @@ public:
     static bool _isAdQualityEnabled;
     static bool _isAdQualityInitialized;
     static int32_t watchedAdsCounter;
+
+    // Interstitial and rewarded timing: times are game time, the retry delays real time.
+    static bool interstitialFetching;
+    static bool interstitialFetched;
+    static bool _skipStartInterstitialAds;
+    static float fetchInterstitialDelay;
+    static float fetchRewardDelay;
+    static float timeBetweenFetch;
+    static float interstitialFetchCount;
+    static float rewardedFetchCount;
+    static int32_t interstitalCounter;
+    static std::function<void()> CloseInterstitialCallback;
+    static std::function<void(bool)> ShowRewardedCallback;
+    static bool rewarded;
+    static bool rewardedFetching;
+    static bool rewardedFetched;
+    static bool rewardedShowing;
+    static std::string interstitial_placement;
+    static std::string rewarded_placement;
+    static inline const std::string FIRST_INSTALLATION = "firstInstallation";
     static inline const std::string WATCHED_REWARDED_AD_COUNTER = "WATCHED_REWARDED_AD_COUNTER";
     static inline const std::string WATCHED_INTERSTITIAL_AD_COUNTER = "WATCHED_INTERSTITIAL_AD_COUNTER";
 
@@ -73,22 +95,56 @@ public:
     // Interstitial and rewarded set-up of the start-up: callbacks, the header-bidding bid, the load loop.
     static void InitInterstitial();
     static void InitRewarded();
-    // Filled in by its own issue.
     static void RegisterInterstitialCallbacks();
-    // Filled in by its own issue.
     static void RegisterRewardedCallbacks();
-    // Filled in by its own issue.
     static void StartInterstitialLoadLoop();
-    // Filled in by its own issue.
     static void StartRewardedLoadLoop();
-    // Filled in by its own issue.
     static void DropLoadedInterstitial();
-    // Filled in by its own issue.
     static void DropLoadedRewarded();
+
+    static bool InterstitialAvailable(const std::string& placement);
+    static bool ShowInterstitial(const std::string& placement, std::function<void()> onClose);
+    static bool RewardedAvailable(const std::string& placement);
+    static void ShowRewarded(const std::string& placement, std::function<void(bool)> onResult);
+    static void RewardedButtonActive(const std::string& placement);
+
+    static void FetchInterstitial();
+    static void FetchRewarded();
+    static bool ShouldShowinterstitial(const std::string& placement);
+    static bool DontShowAdsByPlacement(const std::string& placement);
+    // The first "ads_placements" row of the placement, or none.
+    static const HalvaneAdsPlacments* FindAdsPlacement(const std::string& placement);
+    static bool CheckingInterstitalTimeIntervals();
+    static bool IsFirstGameInstallation();
+    static int32_t TimeAfterStart();
+    static int32_t BetweenInterstitials(int32_t adsCounter, int32_t timeBetweenInterstitial);
+    static bool InterstitialReady();
+
+    // Interstitial callbacks of the mediation SDK.
+    static void OnInterstitialLoadedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnInterstitialFailedEvent(const std::string& adUnitId, const Engine::AdErrorInfo& errorInfo);
+    static void OnInterstitialDisplayedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnInterstitialFailedToDisplayEvent(const std::string& adUnitId, const Engine::AdErrorInfo& errorInfo,
+                                                   const Engine::AdInfo& adInfo);
+    static void OnInterstitialDismissedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnInterstitialRevenuePaidEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnInterstitialClickedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+
+    // Rewarded callbacks of the mediation SDK.
+    static void OnRewardedAdLoadedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnRewardedAdFailedEvent(const std::string& adUnitId, const Engine::AdErrorInfo& errorInfo);
+    static void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const Engine::AdErrorInfo& errorInfo,
+                                                 const Engine::AdInfo& adInfo);
+    static void OnRewardedAdDismissedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
+    static void OnRewardedAdClickedEvent(const std::string& adUnitId, const Engine::AdInfo& adInfo);
 
     static void ResetForTests();
 
 private:
+    Engine::Routine FetchInterstitialDelay();
+    Engine::Routine FetchRewardedDelay();
     Engine::Routine AdsStartUpRoutine();
     Engine::Routine BannerRoutine();
 };

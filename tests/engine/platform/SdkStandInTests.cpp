@@ -87,6 +87,130 @@ TEST_F(SdkStandIn, TheMediationSdkAnswersAfterItsSecondsAndAShownLoadedBannerIsP
     EXPECT_EQ(paid, 2);
 }
 
+// What one full-screen format reported, by frame.
+struct FullScreenLog {
+    std::vector<std::string> seen;
+    Engine::AdInfo lastInfo;
+    Engine::AdErrorInfo lastError;
+    void Listen(AdMediation::Handlers::FullScreen& h) {
+        auto note = [this](const char* what) {
+            return [this, what](const std::string&, const Engine::AdInfo& info) {
+                seen.push_back(std::string(what) + "@" + std::to_string(Engine::Time::frameCount()));
+                lastInfo = info;
+            };
+        };
+        h.loaded = note("loaded");
+        h.displayed = note("displayed");
+        h.hidden = note("hidden");
+        h.revenuePaid = note("paid");
+        h.rewardReceived = note("reward");
+        h.loadFailed = [this](const std::string&, const Engine::AdErrorInfo& error) {
+            seen.push_back("failed@" + std::to_string(Engine::Time::frameCount()));
+            lastError = error;
+        };
+        h.displayFailed = [this](const std::string&, const Engine::AdErrorInfo&, const Engine::AdInfo&) {
+            seen.push_back("displayFailed@" + std::to_string(Engine::Time::frameCount()));
+        };
+    }
+};
+
+TEST_F(SdkStandIn, AnInterstitialLoadsAfterItsSecondsAndAShowRunsDisplayedPaidAndHiddenWithoutInput) {
+    NativeBridge::Configure(NativeSettings{}, 1);
+    FullScreenLog log;
+    log.Listen(AdMediation::handlers().interstitial);
+    const int64_t start = Engine::Time::frameCount();
+    AdMediation::LoadInterstitial("int");
+    h.Step(60);
+    ASSERT_EQ(log.seen, std::vector<std::string>{"loaded@" + std::to_string(start + 60)});
+    EXPECT_TRUE(AdMediation::IsInterstitialReady("int"));
+    EXPECT_FALSE(AdMediation::IsInterstitialReady("other"));
+    EXPECT_EQ(log.lastInfo.creativeIdentifier, "cr-1");
+    EXPECT_EQ(log.lastInfo.networkName, "BoneNet");
+    ASSERT_EQ(log.lastInfo.waterfallInfo.networkResponses.size(), 1u);
+    EXPECT_EQ(log.lastInfo.waterfallInfo.networkResponses[0].adLoadState, Engine::AdLoadState::AdLoaded);
+
+    log.seen.clear();
+    const int64_t shown = Engine::Time::frameCount();
+    AdMediation::ShowInterstitial("int", "int_test");
+    EXPECT_FALSE(AdMediation::IsInterstitialReady("int"));
+    h.Step(40);
+    const auto f = [&](int64_t d) { return std::to_string(shown + d); };
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"displayed@" + f(1), "paid@" + f(2), "hidden@" + f(31)}));
+    EXPECT_EQ(log.lastInfo.placement, "int_test");
+}
+
+TEST_F(SdkStandIn, AnUnfilledLoadFailsWithNoFillFromEveryNetwork) {
+    NativeSettings settings;
+    settings.ads.rewarded.fill = 0.0;
+    settings.ads.networks.push_back({"Other", "1", "1"});
+    NativeBridge::Configure(settings, 1);
+    FullScreenLog log;
+    log.Listen(AdMediation::handlers().rewarded);
+    AdMediation::LoadRewarded("rew");
+    h.StepSeconds(1.1f);
+    ASSERT_EQ(log.seen.size(), 1u);
+    EXPECT_EQ(log.seen[0].rfind("failed@", 0), 0u);
+    EXPECT_EQ(log.lastError.message, "No fill");
+    ASSERT_EQ(log.lastError.waterfallInfo.networkResponses.size(), 2u);
+    for (const auto& response : log.lastError.waterfallInfo.networkResponses) {
+        EXPECT_EQ(response.adLoadState, Engine::AdLoadState::FailedToLoad);
+        ASSERT_TRUE(response.error.has_value());
+        EXPECT_EQ(response.error->code, "NO_FILL");
+    }
+    EXPECT_FALSE(AdMediation::IsRewardedReady("rew"));
+}
+
+struct RewardedShowCase {
+    const char* name;
+    double rewardRate;
+    double displayFailRate;
+    std::vector<std::string> kinds;
+};
+
+class RewardedStandIn : public SdkStandIn, public ::testing::WithParamInterface<RewardedShowCase> {};
+
+TEST_P(RewardedStandIn, AShowReportsWhatItsDrawsDecide) {
+    NativeSettings settings;
+    settings.ads.rewarded.rewardRate = GetParam().rewardRate;
+    settings.ads.rewarded.displayFailRate = GetParam().displayFailRate;
+    NativeBridge::Configure(settings, 1);
+    FullScreenLog log;
+    log.Listen(AdMediation::handlers().rewarded);
+    AdMediation::LoadRewarded("rew");
+    h.StepSeconds(1.1f);
+    log.seen.clear();
+    AdMediation::ShowRewarded("rew", "rew_test");
+    h.StepSeconds(1.0f);
+    std::vector<std::string> kinds;
+    for (const auto& entry : log.seen) kinds.push_back(entry.substr(0, entry.find('@')));
+    EXPECT_EQ(kinds, GetParam().kinds);
+}
+
+const RewardedShowCase RewardedShows[] = {
+    {"Granted", 1.0, 0.0, {"displayed", "paid", "reward", "hidden"}},
+    {"NotGranted", 0.0, 0.0, {"displayed", "paid", "hidden"}},
+    {"DisplayFails", 1.0, 1.0, {"displayFailed"}},
+};
+INSTANTIATE_TEST_SUITE_P(Draws, RewardedStandIn, ::testing::ValuesIn(RewardedShows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NativeSettingsAds, TheFullScreenFormatsAreReadWithTheirRates) {
+    auto parsed = NativeSettings::Parse(R"({"ads": {"interstitial": {"loadSeconds": 2, "fill": 0.5},
+                                              "rewarded": {"displayFailRate": 0.25, "rewardRate": 0.75},
+                                              "showSeconds": 3}})",
+                                        "native.json");
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->ads.interstitial.loadSeconds, 2.0);
+    EXPECT_EQ(parsed->ads.interstitial.fill, 0.5);
+    EXPECT_EQ(parsed->ads.rewarded.displayFailRate, 0.25);
+    EXPECT_EQ(parsed->ads.rewarded.rewardRate, 0.75);
+    EXPECT_EQ(parsed->ads.showSeconds, 3.0);
+    EXPECT_EQ(NativeSettings::Parse(R"({"ads": {"interstitial": {"rewardRate": 1}}})", "native.json").error(),
+              "native.json: /ads/interstitial/rewardRate: unknown member");
+    EXPECT_EQ(NativeSettings::Parse(R"({"ads": {"rewarded": {"fill": 2}}})", "native.json").error(),
+              "native.json: /ads/rewarded/fill: must be a number from 0 to 1");
+}
+
 TEST(NativeSettingsAds, TheAdSectionsAreReadAndCheckedLikeTheRest) {
     auto parsed = NativeSettings::Parse(R"({"ads": {"initSeconds": 1, "networks": [{"name": "X", "adapterVersion": "2",
                                               "sdkVersion": "3"}], "banner": {"fill": 0.5}, "revenue": 0.01},

@@ -87,7 +87,8 @@ TEST_F(AdsStartUp, TheMediationSdkStartsWithItsKeyAndTheBannerIsCreatedFiveSecon
 
     EXPECT_EQ(SdkCalls(AdMediation::Sdk),
               (std::vector<std::string>{"SetSdkKey(" + SdkKey + ")", "InitializeSdk()", "SetVerboseLogging(false)",
-                                        "GetAvailableMediatedNetworks()", "CreateBanner(ban, BottomCenter)",
+                                        "GetAvailableMediatedNetworks()", "LoadInterstitial(int)",
+                                        "LoadRewardedAd(rew)", "CreateBanner(ban, BottomCenter)",
                                         "SetBannerBackgroundColor(ban, 1, 1, 1, 1)"}));
     const auto names = SentNames();
     EXPECT_GE(PublisherTest::IndexOf(names, "networks_info"), 0);
