@@ -21,6 +21,7 @@
 #include "game/ui/world/UIUnitSpawnerProgress.h"
 #include "game/ui/world/CauldronProgressBar.h"
 #include "game/ui/hud/UILevelTimer.h"
+#include "game/ui/world/UIStatusBar.h"
 #include "game/ui/UIUnitHealthBar.h"
 #include "game/ui/world/UITextTimer.h"
 #include "game/ui/world/UIWorldLevelRequirement.h"
@@ -65,6 +66,7 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIUnitHealthBar>("UIUnitHealthBar");
     registry.Register<CauldronProgressBar>("CauldronProgressBar");
     registry.Register<UILevelTimer>("UILevelTimer");
+    registry.Register<UIStatusBar>("UIStatusBar");
     registry.Register<AndroidBackButton>("AndroidBackButton");
     registry.Register<UIBlur>("UIBlur");
     registry.Register<UIFadeAnim>("UIFadeAnim");

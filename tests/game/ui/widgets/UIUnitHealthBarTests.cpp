@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/ui/UIUnitHealthBar.h"
+#include "game/ui/world/UIStatusBar.h"
 
 namespace {
 
@@ -146,6 +147,42 @@ TEST_F(UIUnitHealthBarTest, ABarOutlivingItsUnitIsDestroyedSafely) {
     w.Step();
     bar->CheckBarAvailability();
     EXPECT_FALSE(bar->gameObject().activeSelf());
+    w.world.Destroy(&bar->gameObject());
+    w.Step();
+}
+
+} // namespace
+
+namespace {
+
+class UIStatusBarTest : public CombatTesting::CombatFixture {
+protected:
+    void SetUp() override {
+        unit = MakeUnit(100);
+        Engine::GameObject* root = w.world.CreateGameObject("StatusBar");
+        bar = root->AddComponent<UIStatusBar>();
+        bar->fillSpeed = 6.0f;
+        bar->hpBar = root->AddComponent<Engine::Image>();
+    }
+    Unit* unit = nullptr;
+    UIStatusBar* bar = nullptr;
+};
+
+TEST_F(UIStatusBarTest, TheFillEasesTowardTheUnitsHealth) {
+    bar->Init(unit);
+    EXPECT_EQ(bar->targetFill(), 1.0f);
+    unit->ModifyHealth(-50.0f);
+    EXPECT_FLOAT_EQ(bar->targetFill(), 0.5f);
+    w.Step();
+    EXPECT_FLOAT_EQ(bar->hpBar->fillAmount(), 1.0f - 0.5f * 6.0f * w.frameDelta);
+}
+
+TEST_F(UIStatusBarTest, ABarOutlivingItsUnitStopsFollowingAndIsDestroyedSafely) {
+    bar->Init(unit);
+    w.world.Destroy(&unit->gameObject());
+    w.Step();
+    bar->UpdateHealthBar(10.0f);
+    EXPECT_EQ(bar->targetFill(), 1.0f);
     w.world.Destroy(&bar->gameObject());
     w.Step();
 }
