@@ -22,6 +22,7 @@
 #include "game/ui/world/CauldronProgressBar.h"
 #include "game/ui/hud/UILevelTimer.h"
 #include "game/ui/world/UIStatusBar.h"
+#include "game/ui/UILevelStartPanel.h"
 #include "game/ui/UIUnitHealthBar.h"
 #include "game/ui/world/UITextTimer.h"
 #include "game/ui/world/UIWorldLevelRequirement.h"
@@ -67,6 +68,7 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CauldronProgressBar>("CauldronProgressBar");
     registry.Register<UILevelTimer>("UILevelTimer");
     registry.Register<UIStatusBar>("UIStatusBar");
+    registry.Register<UILevelStartPanel>("UILevelStartPanel");
     registry.Register<AndroidBackButton>("AndroidBackButton");
     registry.Register<UIBlur>("UIBlur");
     registry.Register<UIFadeAnim>("UIFadeAnim");
