@@ -75,4 +75,29 @@ TEST_F(TickEffector, AnAuraWithoutDurationAppliesUntilItsTargetDies) {
     EXPECT_FALSE(effector->gameObject().activeSelf());
 }
 
+TEST_F(TickEffector, AFriendlyAreaAuraHealsItsCasterAndTeamMatesWithinItsRadius) {
+    Unit* caster = Place(0, {0, 0, 0}, Fighter());
+    Unit* near = Place(0, {3, 0, 0}, Fighter());
+    Unit* far = Place(0, {6, 0, 0}, Fighter());
+    Unit* enemy = Place(1, {0, 0, 2}, Fighter());
+    for (Unit* u : {caster, near, far, enemy}) u->ModifyHealth(-50.0f);
+    auto data = std::make_shared<AbilityData>();
+    data->type = AbilityData::Type::Aura;
+    data->target = AbilityData::Target::Self;
+    data->impact = AbilityData::Impact::AoE;
+    data->auraTarget = AbilityData::Target::Friendly;
+    data->aoeRadius = 4.0f;
+    data->tickTime = 2.0f;
+    data->effects.push_back({false, "", MakeEffect({EffectType::Heal}, 4.0f)});
+    caster->Combat()->AddAbility("aura", data);
+    auto* effector = w.world.CreateGameObject("Effector")->AddComponent<::TickEffector>();
+    effector->Setup(&AbilityOf(caster), caster, nullptr);
+    // The cast, and one tick once more than 2 s have run.
+    for (int update = 0; update < 9; ++update) effector->GameUpdate(0.25f);
+    EXPECT_EQ(caster->Health(), 58);
+    EXPECT_EQ(near->Health(), 58);
+    EXPECT_EQ(far->Health(), 50);
+    EXPECT_EQ(enemy->Health(), 50);
+}
+
 } // namespace aura
