@@ -80,7 +80,8 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
                                                              "backendBaseUrl", "trustedCaFile",
                                                              "connectTimeoutSeconds", "totalTimeoutSeconds",
                                                              "maxBodyBytes",   "adSdkKey",
-                                                             "adQualityApiKey"};
+                                                             "adQualityApiKey", "gdprTermOfUseLink",
+                                                             "gdprPrivacyPolicyLink"};
     for (const auto& [name, value] : doc.items()) {
         bool found = false;
         for (const char* k : known) found = found || name == k;
@@ -125,6 +126,12 @@ Engine::Result<PublisherSettings> PublisherSettings::Parse(const std::string& js
     if (doc.contains("adQualityApiKey") &&
         (!text("adQualityApiKey", s.adQualityApiKey) || (!s.adQualityApiKey.empty() && !IsGuid(s.adQualityApiKey))))
         return fail("/adQualityApiKey", "must be a GUID (36 characters, 8-4-4-4-12 hexadecimal digits)");
+    // The popup opens these pages: nothing but a web address may come from here.
+    for (auto [name, out] : {std::pair<const char*, std::string*>{"gdprTermOfUseLink", &s.gdprTermOfUseLink},
+                             std::pair<const char*, std::string*>{"gdprPrivacyPolicyLink", &s.gdprPrivacyPolicyLink}}) {
+        if (doc.contains(name) && (!text(name, *out) || (!out->empty() && out->rfind("https://", 0) != 0)))
+            return fail(std::string("/") + name, "must be empty or an https address");
+    }
     return R::Ok(std::move(s));
 }
 

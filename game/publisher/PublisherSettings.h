@@ -19,6 +19,8 @@ namespace HalvaneSpace {
 //   "adSdkKey"               the ad-mediation SDK's key, 86 characters of the URL-safe base64 alphabet;
 //   "adQualityApiKey"        the ad-quality SDK's API key, a GUID in its 36-character text form.
 //                            Both default to empty (no key) and are secrets: never logged or shown.
+//   "gdprTermOfUseLink", "gdprPrivacyPolicyLink"  the publisher's terms-of-use and privacy pages:
+//                            empty (the default) or an https address.
 // An unknown member or a wrong form is an error naming the file and the JSON pointer.
 struct PublisherSettings {
     std::string gameId;
@@ -30,6 +32,8 @@ struct PublisherSettings {
     int64_t maxBodyBytes = 4 * 1024 * 1024;
     std::string adSdkKey;
     std::string adQualityApiKey;
+    std::string gdprTermOfUseLink;
+    std::string gdprPrivacyPolicyLink;
 
     static Engine::Result<PublisherSettings> Parse(const std::string& jsonText, const std::string& sourceName);
     static Engine::Result<PublisherSettings> Load(const std::string& path);

@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettings{"ZeroTimeout", R"("totalTimeoutSeconds": 0)", "/totalTimeoutSeconds"},
                       BadSettings{"TextTimeout", R"("connectTimeoutSeconds": "10")", "/connectTimeoutSeconds"},
                       BadSettings{"NegativeCap", R"("maxBodyBytes": -1)", "/maxBodyBytes"},
-                      BadSettings{"CaNotText", R"("trustedCaFile": 1)", "/trustedCaFile"}),
+                      BadSettings{"CaNotText", R"("trustedCaFile": 1)", "/trustedCaFile"},
+                      BadSettings{"TermsAsFile", R"("gdprTermOfUseLink": "file:///secret.txt")", "/gdprTermOfUseLink"},
+                      BadSettings{"PrivacyPlainHttp", R"("gdprPrivacyPolicyLink": "http://example.org")",
+                                  "/gdprPrivacyPolicyLink"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
