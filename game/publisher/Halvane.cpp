@@ -100,3 +100,25 @@ void Halvane::ShowBanner() {
 void Halvane::HideBanner() { HalvaneAds::HideBanner(); }
 void Halvane::StopBannerAutoRefresh() { HalvaneAds::StopBannerAutoRefresh(); }
 void Halvane::StartBannerAutoRefresh() { HalvaneAds::StartBannerAutoRefresh(); }
+
+bool Halvane::InterstitialAvailable(const std::string& placement) {
+    return !HalvaneManager::noAds && HalvaneAds::InterstitialAvailable(placement);
+}
+
+bool Halvane::ShowInterstitial(const std::string& placement) { return ShowInterstitial(placement, nullptr); }
+
+bool Halvane::ShowInterstitial(const std::string& placement, std::function<void()> onClose) {
+    if (HalvaneManager::noAds) {
+        if (onClose) onClose();
+        return false;
+    }
+    return HalvaneAds::ShowInterstitial(placement, std::move(onClose));
+}
+
+bool Halvane::RewardedAvailable(const std::string& placement) { return HalvaneAds::RewardedAvailable(placement); }
+
+void Halvane::ShowRewarded(const std::string& placement, std::function<void(bool)> onResult) {
+    HalvaneAds::ShowRewarded(placement, std::move(onResult));
+}
+
+void Halvane::RewardedButtonActive(const std::string& placement) { HalvaneAds::RewardedButtonActive(placement); }

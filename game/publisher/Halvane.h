@@ -5,6 +5,7 @@
 #include "game/publisher/RemoteGameConfig.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The static facade through which the game reaches the publisher services.
@@ -54,4 +55,15 @@ public:
     static void HideBanner();
     static void StopBannerAutoRefresh();
     static void StartBannerAutoRefresh();
+
+    // Interstitials are refused under no-ads (a given onClose is called at once); rewarded ads are not.
+    static bool InterstitialAvailable(const std::string& placement);
+    static bool ShowInterstitial(const std::string& placement);
+    // True: onClose runs once when the ad closes or fails to display. False: it has run already,
+    // unless interstitials are switched off remotely.
+    static bool ShowInterstitial(const std::string& placement, std::function<void()> onClose);
+    static bool RewardedAvailable(const std::string& placement);
+    // onResult runs exactly once, true only when the reward was granted.
+    static void ShowRewarded(const std::string& placement, std::function<void(bool)> onResult);
+    static void RewardedButtonActive(const std::string& placement);
 };

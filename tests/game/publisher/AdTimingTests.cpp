@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
+#include "game/publisher/Halvane.h"
 #include "game/publisher/HalvaneAds.h"
 #include "game/publisher/HalvaneConfig.h"
 #include "game/publisher/HalvaneManager.h"
@@ -252,13 +253,15 @@ TEST_F(AdTiming, NoAdsRefusesInterstitialsWithTheCallbackButRewardedAdsStillWork
     PlayerPrefs::SetInt("halvane_noads", 1);
     Start(R"("ad_config": {"after_start": 0})");
     int closes = 0;
-    EXPECT_FALSE(HalvaneAds::ShowInterstitial("int_test", [&] { ++closes; }));
+    EXPECT_FALSE(Halvane::ShowInterstitial("int_test", [&] { ++closes; }));
     EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(Halvane::InterstitialAvailable("int_test"));
     EXPECT_TRUE(FramesOf("LoadInterstitial").empty());
 
     WaitForRewarded();
+    EXPECT_TRUE(Halvane::RewardedAvailable("rew_test"));
     std::vector<bool> results;
-    HalvaneAds::ShowRewarded("rew_test", [&](bool ok) { results.push_back(ok); });
+    Halvane::ShowRewarded("rew_test", [&](bool ok) { results.push_back(ok); });
     h.StepSeconds(2.0f);
     EXPECT_EQ(results, std::vector<bool>{true});
 }
