@@ -50,6 +50,7 @@ const char* CommandLine::Usage() {
            "  --ui-dump FILE      when the run ends, write every widget as one JSON line\n"
            "  --audio-out FILE    write the run's sound as a 48 kHz stereo 16-bit WAV file\n"
            "  --record-events     append every analytics event to <data-dir>/events.jsonl\n"
+           "  --debug-menu        keep the developer menu and its hotkeys\n"
            "  --scene NAME        boot scene NAME instead of the boot scene (test arenas)\n"
            "  --seed N            seed of the engine's random source\n"
            "  --clock UNIX        the device's wall clock at start, in Unix seconds\n"
@@ -72,6 +73,8 @@ Engine::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& a
             cl.headless = true;
         } else if (opt == "--record-events") {
             cl.recordEvents = true;
+        } else if (opt == "--debug-menu") {
+            cl.debugMenu = true;
         } else if (opt == "--help" || opt == "-h") {
             cl.help = true;
         } else if (opt == "--data-dir" || opt == "--content" || opt == "--device" || opt == "--input") {

@@ -15,6 +15,7 @@ struct CommandLine {
     bool help = false;
     // Every analytics event the native stand-in receives goes to <data-dir>/events.jsonl.
     bool recordEvents = false;
+    bool debugMenu = false;
     std::string dataDir;
     std::string contentDir;
     std::string deviceFile;

@@ -27,6 +27,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UIView.h"
 #include "engine/window/Window.h"
+#include "game/devtools/Debugger.h"
 #include "game/publisher/HalvaneConfig.h"
 #include "game/publisher/PublisherSettings.h"
 
@@ -70,6 +71,7 @@ int RunGame(const CommandLine& options) {
     if (options.clock) Time::SetDeviceClockUnix(*options.clock);
     // After the clock: the stand-in notes the application's start second.
     NativeBridge::Configure(*nativeSettings, seed);
+    Debugger::keepForDebugMenu = options.debugMenu;
     if (options.recordEvents) NativeBridge::SetEventLog((std::filesystem::path(dataDir) / "events.jsonl").string());
     HalvaneSpace::HalvaneConfig::Configure(*publisherSettings);
 

@@ -2,8 +2,16 @@
 
 #include "game/devtools/ArenaRoster.h"
 #include "game/devtools/ArenaSceneManager.h"
+#include "game/devtools/DebuggerBase.h"
+#include "game/devtools/DebuggerCombat.h"
+#include "game/devtools/FPSText.h"
+#include "game/devtools/ScreenshotCapture.h"
 
 void RegisterDevtoolsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ArenaSceneManager>("ArenaSceneManager");
     registry.Register<ArenaRoster>("ArenaRoster");
+    registry.Register<DebuggerBase>("DebuggerBase");
+    registry.Register<DebuggerCombat>("DebuggerCombat");
+    registry.Register<FPSText>("FPSText");
+    registry.Register<ScreenshotCapture>("ScreenshotCapture");
 }
