@@ -124,9 +124,11 @@ TEST(MaxScaleLimit, CapsOnlyOnceTheTransformChanged) {
 
 TEST(ConstantRotationMultiTarget, WithoutTargetsItRemovesItself) {
     TestSupport::HeadlessWorld h;
-    auto* spinner = h.world.CreateGameObject("Spinner")->AddComponent<ConstantRotationMultiTarget>();
+    auto* object = h.world.CreateGameObject("Spinner");
+    object->AddComponent<ConstantRotationMultiTarget>();
     h.Step(1);
-    EXPECT_FALSE(spinner->IsAlive());
+    // The component is freed with its removal, so only its object can be asked.
+    EXPECT_EQ(object->GetComponent<ConstantRotationMultiTarget>(), nullptr);
 }
 
 TEST(TurnToCenterOnEnable, AtTheOriginItKeepsAnIdentityTurn) {
