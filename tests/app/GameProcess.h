@@ -12,10 +12,11 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the built game on the source content pack; arguments are fixed strings of the tests, never
-// outside input.
-inline RunResult RunGameProcess(const std::string& args) {
-    std::string command = std::string(BONEHOLD_EXE) + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
+// Runs the built game on the source content pack; arguments and the optional command prefix (settings of
+// the environment) are fixed strings of the tests, never outside input.
+inline RunResult RunGameProcess(const std::string& args, const std::string& prefix = "") {
+    std::string command =
+        prefix + " " + BONEHOLD_EXE + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

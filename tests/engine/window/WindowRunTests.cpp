@@ -1,36 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/window/PngFile.h"
+#include "tests/app/GameProcess.h"
 #include "tests/engine/window/VirtualDisplay.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// The built game on the source content; the arguments are the tests' own fixed strings.
-GameRun RunGame(const std::string& environment, const std::string& args) {
-    // The window's libraries keep some memory to the end; the leak checker of a sanitizer build is told.
-    std::string checks = std::string("LSAN_OPTIONS=suppressions=") + BONEHOLD_LSAN_SUPPRESSIONS + " ";
-    std::string command =
-        checks + environment + " " + BONEHOLD_EXE + " --content " + BONEHOLD_CONTENT + " " + args + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// The window's libraries keep some memory to the end; the leak checker of a sanitizer build is told.
+TestSupport::RunResult RunGame(const std::string& environment, const std::string& args) {
+    return TestSupport::RunGameProcess(
+        args, std::string("LSAN_OPTIONS=suppressions=") + BONEHOLD_LSAN_SUPPRESSIONS + " " + environment);
 }
 
 class WindowRun : public ::testing::Test {
@@ -50,7 +34,7 @@ TEST_F(WindowRun, AWindowRunOpensTheWindowAndWritesItsLastFrame) {
     if (!TestSupport::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_EQ(TestSupport::VirtualDisplay::Start(), "");
     std::string shot = (dir / "shot.png").string();
-    GameRun run = RunGame("SDL_AUDIODRIVER=dummy", "--data-dir " + (dir / "data").string() +
+    TestSupport::RunResult run = RunGame("SDL_AUDIODRIVER=dummy", "--data-dir " + (dir / "data").string() +
                                                    " --frames 20 --seed 1 --screenshot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Window: opened 540x960, "), std::string::npos) << run.output;
@@ -64,7 +48,7 @@ TEST_F(WindowRun, AWindowRunOpensTheWindowAndWritesItsLastFrame) {
 }
 
 TEST_F(WindowRun, WithoutADisplayTheGameRunsHeadless) {
-    GameRun run = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY",
+    TestSupport::RunResult run = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY",
                       "--data-dir " + (dir / "data").string() + " --frames 3 --screenshot " + (dir / "x.png").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Window: no display; running headless"), std::string::npos) << run.output;
