@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -29,14 +31,37 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+namespace {
+Camera::RenderBackend& CurrentRenderBackend() {
+    static Camera::RenderBackend backend;
+    return backend;
+}
+}  // namespace
+
+bool Camera::Render() {
+    if (!targetTexture) {
+        Log::Warning("render", "camera \"" + gameObject().name + "\" not rendered: it has no target texture");
+        return false;
+    }
+    if (!CurrentRenderBackend()) {
+        Log::Warning("render", "camera \"" + gameObject().name + "\" not rendered: there is no screen without a window");
+        return false;
+    }
+    return CurrentRenderBackend()(*this, *targetTexture);
+}
+
+void Camera::SetRenderBackend(RenderBackend backend) {
+    CurrentRenderBackend() = std::move(backend);
+}
+
 float Camera::aspect() const {
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 int Camera::pixelWidth() const {
-    return Screen::width();
+    return targetTexture ? targetTexture->width() : Screen::width();
 }
 int Camera::pixelHeight() const {
-    return Screen::height();
+    return targetTexture ? targetTexture->height() : Screen::height();
 }
 
 Vector2 Camera::HalfExtents(float depth) const {

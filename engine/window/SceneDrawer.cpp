@@ -31,13 +31,16 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vLocal;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -50,6 +53,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vLocal;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform int uLit;
 uniform int uDisc;
@@ -62,7 +66,7 @@ uniform vec4 uEnemyColor;
 out vec4 fragColor;
 void main() {
     if (uDisc == 1 && dot(vLocal, vLocal) > 0.25) discard;
-    vec4 c = uColor;
+    vec4 c = uColor * vColor;
     if (uGround == 1) {
         if (uPlayerZone.w > 0.0 && distance(vWorld.xz, uPlayerZone.xz) <= uPlayerZone.w)
             c.rgb = mix(c.rgb, uPlayerColor.rgb, uPlayerColor.a);
@@ -240,14 +244,23 @@ struct SceneDrawer::Impl {
             Vector3 side = Vector3::Cross(along, eye - points[i]).normalized();
             float half = 0.5f * Mathf::Lerp(line.startWidth, line.endWidth, f);
             Vector3 a = points[i] + side * half, b = points[i] - side * half;
-            strip.insert(strip.end(), {a.x, a.y, a.z, 0, 1, 0, b.x, b.y, b.z, 0, 1, 0});
+            // Start to end colour along the points, as the widths go.
+            Color c = Color::Lerp(line.startColor, line.endColor, f);
+            strip.insert(strip.end(), {a.x, a.y, a.z, 0, 1, 0, c.r, c.g, c.b, c.a, b.x, b.y, b.z, 0, 1, 0, c.r, c.g,
+                                       c.b, c.a});
         }
         if (!lineVao) {
             glGenVertexArrays(1, &lineVao);
             glGenBuffers(1, &lineVbo);
             glBindVertexArray(lineVao);
             glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-            Layout();
+            const GLsizei stride = 10 * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
         }
         glBindVertexArray(lineVao);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
@@ -257,9 +270,7 @@ struct SceneDrawer::Impl {
         glUniform1i(uLit, 0);
         glUniform1i(uDisc, 0);
         glUniform1i(uGround, 0);
-        // One colour a line: its middle, start to end colour.
-        Color c = Color::Lerp(line.startColor, line.endColor, 0.5f);
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform4f(uColor, 1, 1, 1, 1);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(count * 2));
     }
 };
@@ -297,7 +308,7 @@ Result<Unit> SceneDrawer::Init() {
 Matrix4x4 SceneDrawer::ViewProjection(const Camera& camera) {
     const Transform& t = camera.transform();
     Matrix4x4 view = Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
-    float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    float aspect = camera.aspect();
     float n = camera.nearClipPlane, f = camera.farClipPlane;
     Matrix4x4 p;
     if (camera.orthographic) {
@@ -324,6 +335,8 @@ void SceneDrawer::Draw(const World& world, const Camera& camera, const RenderLoo
     glUniformMatrix4fv(d.uViewProj, 1, GL_TRUE, &viewProj.m[0][0]);
     Vector3 toLight = Vector3(0.3f, 1.0f, -0.5f).normalized();
     glUniform3f(d.uToLight, toLight.x, toLight.y, toLight.z);
+    // Meshes take the colour attribute's constant; lines give one a vertex.
+    glVertexAttrib4f(2, 1, 1, 1, 1);
     Vector4 pc = Shader::GetGlobalVector("_PlayerCenter");
     Vector4 ec = Shader::GetGlobalVector("_EnemyCenter");
     Color pcol = Shader::GetGlobalColor("_PlayerColor"), ecol = Shader::GetGlobalColor("_EnemyColor");

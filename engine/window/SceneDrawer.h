@@ -23,7 +23,7 @@ public:
     void Draw(const World& world, const Camera& camera, const RenderLooks& looks);
 
     // The camera's view and projection as GL wants them: the camera looks along +z with +x right and
-    // +y up, the screen's aspect, and clip z from -1 at the near plane to 1 at the far one; agrees
+    // +y up, the camera's aspect (the screen's, or its target texture's), and clip z from -1 at the near plane to 1 at the far one; agrees
     // with Camera::WorldToViewportPoint.
     static Matrix4x4 ViewProjection(const Camera& camera);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,32 +12,35 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIView.h"
 #include "engine/window/Fonts.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/RenderLooks.h"
+#include "engine/window/SceneDrawer.h"
 
 namespace Engine {
 
 namespace {
 
 const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+uniform mat4 uTransform;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPos, 1.0);
 }
 )";
 
@@ -53,6 +57,7 @@ void main() {
 constexpr float kPi = 3.14159265358979f;
 // Glyph runs kept as textures; past this many the cache starts again.
 constexpr size_t kMaxCachedRuns = 1024;
+constexpr int kFloatsPerVertex = 9;
 
 struct GlyphRun {
     GLuint texture = 0;
@@ -72,13 +77,50 @@ Vector2 EdgePoint(const Rect& r, Vector2 from, float angle) {
     return {from.x + dx * t, from.y + dy * t};
 }
 
+// Reference pixels (origin bottom-left) to clip space.
+Matrix4x4 ScreenToClip() {
+    Matrix4x4 m;
+    m.m[0][0] = 2.0f / static_cast<float>(Screen::width());
+    m.m[0][3] = -1.0f;
+    m.m[1][1] = 2.0f / static_cast<float>(Screen::height());
+    m.m[1][3] = -1.0f;
+    m.m[2][2] = 0.0f;
+    return m;
+}
+
+// The part of the screen the RectMasks at and above an object leave it, when there are any.
+std::optional<Rect> MaskClip(const GameObject& object, const std::map<const GameObject*, Rect>& screens) {
+    std::optional<Rect> clip;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const RectMask* mask = t->gameObject().GetComponent<RectMask>();
+        if (!mask || !mask->isActiveAndEnabled()) continue;
+        auto it = screens.find(&t->gameObject());
+        if (it == screens.end()) continue;
+        const Rect& r = it->second;
+        if (!clip) {
+            clip = r;
+            continue;
+        }
+        float x0 = std::max(clip->xMin(), r.xMin()), y0 = std::max(clip->yMin(), r.yMin());
+        float x1 = std::min(clip->xMax(), r.xMax()), y1 = std::min(clip->yMax(), r.yMax());
+        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    return clip;
+}
+
 }  // namespace
 
 struct UIDrawer::Impl {
     GlProgram program;
     GLuint vao = 0, vbo = 0;
     GLuint white = 0, disc = 0;
-    int uScreen = -1;
+    int uTransform = -1;
+    // Where emitted points go: a world canvas's widgets are made in their own rect's space.
+    Matrix4x4 place;
+    bool placed = false;
+    // The window's picture inside the viewport, for clip rects in reference pixels.
+    GLint viewport[4] = {0, 0, 1, 1};
+    std::optional<Rect> clip;
     std::shared_ptr<Fonts> fonts;
     std::map<std::tuple<bool, int, std::string>, GlyphRun> runs;
     std::vector<float> batch;
@@ -116,7 +158,7 @@ struct UIDrawer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / 8));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / kFloatsPerVertex));
         batch.clear();
     }
 
@@ -126,7 +168,32 @@ struct UIDrawer::Impl {
     }
 
     void Vertex(Vector2 p, float u, float v, Color c) {
-        batch.insert(batch.end(), {p.x, p.y, u, v, c.r, c.g, c.b, c.a});
+        Vector3 at = placed ? place.MultiplyPoint3x4(Vector3(p.x, p.y, 0.0f)) : Vector3(p.x, p.y, 0.0f);
+        batch.insert(batch.end(), {at.x, at.y, at.z, u, v, c.r, c.g, c.b, c.a});
+    }
+
+    // Clips what follows to a rect of reference pixels (none: the whole picture).
+    void Clip(const std::optional<Rect>& r) {
+        bool same = r.has_value() == clip.has_value() &&
+                    (!r || (r->x == clip->x && r->y == clip->y && r->width == clip->width && r->height == clip->height));
+        if (same) return;
+        Flush();
+        clip = r;
+        if (!r) {
+            glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+            return;
+        }
+        float kx = static_cast<float>(viewport[2]) / static_cast<float>(Screen::width());
+        float ky = static_cast<float>(viewport[3]) / static_cast<float>(Screen::height());
+        int x0 = viewport[0] + static_cast<int>(std::lround(r->xMin() * kx));
+        int y0 = viewport[1] + static_cast<int>(std::lround(r->yMin() * ky));
+        int x1 = viewport[0] + static_cast<int>(std::lround(r->xMax() * kx));
+        int y1 = viewport[1] + static_cast<int>(std::lround(r->yMax() * ky));
+        x0 = std::clamp(x0, viewport[0], viewport[0] + viewport[2]);
+        x1 = std::clamp(x1, viewport[0], viewport[0] + viewport[2]);
+        y0 = std::clamp(y0, viewport[1], viewport[1] + viewport[3]);
+        y1 = std::clamp(y1, viewport[1], viewport[1] + viewport[3]);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
 
     // A rect with texture coordinates (top row of the texture at the rect's top).
@@ -299,18 +366,18 @@ Result<Unit> UIDrawer::Init(std::shared_ptr<Fonts> fonts) {
     Impl& d = *_impl;
     d.fonts = std::move(fonts);
     if (auto r = d.program.Build(kVertex, kFragment); !r) return r;
-    d.uScreen = d.program.Uniform("uScreen");
+    d.uTransform = d.program.Uniform("uTransform");
     glGenVertexArrays(1, &d.vao);
     glGenBuffers(1, &d.vbo);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     const uint8_t opaque[4] = {255, 255, 255, 255};
     d.white = Impl::MakeTexture(1, 1, opaque);
@@ -329,7 +396,8 @@ Result<Unit> UIDrawer::Init(std::shared_ptr<Fonts> fonts) {
     return Ok();
 }
 
-void UIDrawer::Draw(const World& world, const RenderLooks& looks, float pixelScale) {
+void UIDrawer::Draw(const World& world, const RenderLooks& looks, float pixelScale, const Camera* camera,
+                    bool worldOnly) {
     Impl& d = *_impl;
     std::vector<UIElementView> elements = UIView::Collect(world);
     // Root canvases in order of sortingOrder (world-space ones first, under the screen ones),
@@ -342,16 +410,18 @@ void UIDrawer::Draw(const World& world, const RenderLooks& looks, float pixelSca
     };
     std::vector<Group> groups;
     std::map<const Canvas*, size_t> index;
+    std::map<const GameObject*, Rect> screens;
     for (const UIElementView& v : elements) {
+        screens.emplace(v.object, v.screen);
         if (!v.active || (!v.image && !v.text) || v.alpha <= 0.0f) continue;
         const Canvas* canvas = v.object->GetComponentInParent<Canvas>();
         if (!canvas) continue;
         const Canvas* root = canvas->rootCanvas();
+        bool worldSpace = root->effectiveMode() == RenderMode::WorldSpace;
+        // A world canvas is seen through the camera the scene is drawn with.
+        if (worldSpace ? !camera : worldOnly) continue;
         auto [it, added] = index.emplace(root, groups.size());
-        if (added) {
-            groups.push_back(
-                Group{root, root->effectiveSortingOrder(), root->effectiveMode() == RenderMode::WorldSpace, {}});
-        }
+        if (added) groups.push_back(Group{root, root->effectiveSortingOrder(), worldSpace, {}});
         groups[it->second].items.push_back(&v);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
@@ -359,24 +429,58 @@ void UIDrawer::Draw(const World& world, const RenderLooks& looks, float pixelSca
         return a.order < b.order;
     });
 
-    glDisable(GL_DEPTH_TEST);
+    glGetIntegerv(GL_VIEWPORT, d.viewport);
+    glScissor(d.viewport[0], d.viewport[1], d.viewport[2], d.viewport[3]);
+    d.clip.reset();
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(d.program.id());
-    glUniform2f(d.uScreen, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(d.vao);
     d.batchTexture = d.white;
-    for (const Group& g : groups) {
-        for (const UIElementView* v : g.items) {
+    bool inWorld = false;
+    const Matrix4x4 screenToClip = ScreenToClip();
+    const Matrix4x4 viewProj = camera ? SceneDrawer::ViewProjection(*camera) : Matrix4x4::identity();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Group& group = groups[g];
+        if (g == 0 || group.worldSpace != inWorld) {
+            d.Flush();
+            inWorld = group.worldSpace;
+            // World canvases are quads among the scene's objects: hidden behind them, not hiding them.
+            if (inWorld) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            const Matrix4x4& transform = inWorld ? viewProj : screenToClip;
+            glUniformMatrix4fv(d.uTransform, 1, GL_TRUE, &transform.m[0][0]);
+        }
+        for (const UIElementView* v : group.items) {
+            d.Clip(MaskClip(*v->object, screens));
             Color base = v->color.value_or(Color::white());
             Color c(base.r, base.g, base.b, v->alpha);
-            if (v->image && v->image->enabled()) d.DrawImage(*v->image, v->screen, c, looks);
-            if (v->text && v->text->enabled()) d.DrawText(*v->text, v->screen, c, pixelScale, looks);
+            Rect at = v->screen;
+            float scale = pixelScale;
+            d.placed = false;
+            if (inWorld) {
+                const RectTransform* rect = v->object->GetComponent<RectTransform>();
+                if (!rect) continue;
+                at = rect->rect();
+                d.place = v->object->transform().localToWorldMatrix();
+                d.placed = true;
+                // Glyphs are made at about the size they show.
+                if (at.width > 0.0f) scale = pixelScale * v->screen.width / at.width;
+            }
+            if (v->image && v->image->enabled()) d.DrawImage(*v->image, at, c, looks);
+            if (v->text && v->text->enabled()) d.DrawText(*v->text, at, c, scale, looks);
         }
     }
     d.Flush();
+    d.placed = false;
+    d.Clip(std::nullopt);
+    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextMetrics.h"
@@ -98,6 +99,7 @@ struct Window::Impl {
 
     ~Impl() {
         ScreenCapture::SetBackend(nullptr);
+        Camera::SetRenderBackend(nullptr);
         if (fonts) TextMetrics::SetCurrent(nullptr);
     }
 
@@ -210,6 +212,56 @@ struct Window::Impl {
         }
     }
 
+    // The scene and the world canvases through a camera into its texture, in an offscreen target of
+    // the texture's size; the window's own picture is left as it was.
+    bool RenderInto(const Camera& camera, RenderTexture& target) {
+        TakeGlError();
+        const int w = target.width(), h = target.height();
+        GLuint fbo = 0, colour = 0, depth = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (target.depth() > 0) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, target.depth() <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                                  w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, w, h);
+            Color sky = camera.backgroundColor;
+            glClearColor(sky.r, sky.g, sky.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            scene.Draw(*world, camera, looks);
+            ui.Draw(*world, looks, static_cast<float>(w) / static_cast<float>(Screen::width()), &camera, true);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+            // GL's rows run bottom up, as the texture's do.
+            glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, target.pixels().data());
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &fbo);
+        std::string error = TakeGlError();
+        if (!complete || !error.empty()) {
+            Log::Error("Window", "camera \"" + camera.gameObject().name + "\" not rendered into its " +
+                                     std::to_string(w) + "x" + std::to_string(h) + " texture: " +
+                                     (error.empty() ? std::string("the offscreen target is incomplete") : error));
+            target.Release();
+            return false;
+        }
+        return true;
+    }
+
     // Captures are taken below the data folder: the path is the game's, already checked to stay below.
     bool Queue(const std::string& path, int superSize) {
         std::filesystem::path full = std::filesystem::path(Application::persistentDataPath()) / path;
@@ -311,6 +363,7 @@ Result<std::unique_ptr<Window>> Window::Open(World& world, const WindowOptions& 
     d.UpdateFit();
     Impl* impl = &d;
     ScreenCapture::SetBackend([impl](const std::string& path, int superSize) { return impl->Queue(path, superSize); });
+    Camera::SetRenderBackend([impl](const Camera& camera, RenderTexture& target) { return impl->RenderInto(camera, target); });
     if (std::string error = TakeGlError(); !error.empty()) return R::Fail(error);
     return R::Ok(std::move(self));
 }
@@ -343,7 +396,7 @@ Result<Unit> Window::Draw() {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (camera) d.scene.Draw(*d.world, *camera, d.looks);
-    d.ui.Draw(*d.world, d.looks, static_cast<float>(f.width) / static_cast<float>(f.referenceWidth));
+    d.ui.Draw(*d.world, d.looks, static_cast<float>(f.width) / static_cast<float>(f.referenceWidth), camera);
     glDisable(GL_SCISSOR_TEST);
     if (std::string error = TakeGlError(); !error.empty()) {
         d.failure = error;

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/UIView.h"
@@ -189,6 +190,32 @@ TEST_F(WindowRig, CapturesAreWrittenBelowTheDataFolderAfterTheFrameIsDrawn) {
     EXPECT_EQ(shot->height, 1920);
     Engine::Color sky = Engine::Camera::main()->backgroundColor;
     EXPECT_NEAR(shot->At(540, 100)[2], sky.b * 255, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowRig, LinesShadeFromTheirStartColourToTheirEndColour) {
+    OpenWindow();
+    Engine::Camera* camera = MakeCamera({0, 8, -10}, {0, 0, 0});
+    Engine::GameObject* o = w.world.CreateGameObject("Trail");
+    auto* line = o->AddComponent<Engine::LineRenderer>();
+    line->SetPositions({{-4, 1, 0}, {4, 1, 0}});
+    line->startWidth = line->endWidth = 0.6f;
+    line->startColor = Engine::Color(1, 0, 0);
+    line->endColor = Engine::Color(0, 0, 1);
+    Frame();
+    Engine::RgbImage picture = Picture();
+    auto at = [&](Engine::Vector3 p) {
+        Engine::Vector3 s = camera->WorldToScreenPoint(p);
+        return At(picture, *window, {s.x, s.y});
+    };
+    EXPECT_TRUE(Dominant(at({-3.6f, 1, 0}), 0)) << "the start is not red";
+    EXPECT_TRUE(Dominant(at({3.6f, 1, 0}), 2)) << "the end is not blue";
+    const uint8_t* middle = at({0, 1, 0});
+    EXPECT_GT(middle[0], 80);
+    EXPECT_GT(middle[2], 80);
 }
 
 }  // namespace
