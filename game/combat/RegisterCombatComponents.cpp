@@ -1,5 +1,7 @@
 #include "game/combat/RegisterCombatComponents.h"
 
+#include "game/ai/AICharacterUnit.h"
+#include "game/ai/AIFighter.h"
 #include "game/ai/AIUnit.h"
 #include "game/combat/CombatComponent.h"
 #include "game/combat/CombatLevelLayout.h"
@@ -21,6 +23,8 @@
 void RegisterCombatComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Unit>("Unit");
     registry.Register<AIUnit>("AIUnit");
+    registry.Register<AICharacterUnit>("AICharacterUnit");
+    registry.Register<AIFighter>("AIFighter");
     registry.Register<CombatComponent>("CombatComponent");
     registry.Register<UnitEffectsManager>("UnitEffectsManager");
     registry.Register<StrategyManager>("StrategyManager");

@@ -112,9 +112,11 @@ void Character::ToggleVisual(bool value) {
 
 void Character::FixedUpdate() {
     if (!_initialized) return;
-    const int count = Engine::Physics::OverlapSphereNonAlloc(transform().position(), CHECK_RADIUS,
-                                                             _interactionObjectsNonAlloc.data(),
-                                                             InteractionBufferSize, _layerMask);
+    // No component asks for anything around it (AI units have none): the query could find nothing.
+    const int count = _layerMask == 0 ? 0
+                                      : Engine::Physics::OverlapSphereNonAlloc(transform().position(), CHECK_RADIUS,
+                                                                               _interactionObjectsNonAlloc.data(),
+                                                                               InteractionBufferSize, _layerMask);
     const std::span<Engine::Collider* const> nearby(_interactionObjectsNonAlloc.data(),
                                                     static_cast<size_t>(count));
     for (const auto& component : _characterComponents) {
