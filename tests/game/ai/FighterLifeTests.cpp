@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/RegisterAnimationComponents.h"
@@ -69,6 +70,9 @@ protected:
         animator = visual->AddComponent<Engine::Animator>();
         auto* body = visual->AddComponent<CharacterBody>();
         body->animator = animator;
+        Engine::GameObject* head = w.world.CreateGameObject("Head", &visual->transform());
+        head->transform().SetLocalPosition({0, 1.8f, 0});
+        body->boneMap[CharacterBody::Bone::Head] = &head->transform();
         AIFighter* unit = object->AddComponent<AIFighter>();
         unit->Setup(TeamOf(0), std::move(data), Orders::Defend);
         unit->SetupUnitBehaviour(UnitBehaviourTree::BehaviourType::Fighter);
@@ -111,6 +115,63 @@ TEST_P(WalkRatio, TheWalkBlendIsSpeedOverMaximumAndZeroWithoutOne) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WalkRatio, testing::ValuesIn(kWalkCases),
                          [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
+
+struct TriggerCase {
+    const char* name;
+    AbilityData::Type type;
+    const char* trigger;
+};
+
+class AttackTrigger : public FighterBody, public testing::WithParamInterface<TriggerCase> {};
+
+const TriggerCase kTriggerCases[] = {
+    {"MeleeHits", AbilityData::Type::Melee, "Hit"},
+    {"ProjectileShoots", AbilityData::Type::Projectile, "Shoot"},
+    {"RangeFinishesACast", AbilityData::Type::Range, "Cast_Finish"},
+};
+
+TEST_P(AttackTrigger, TheBodyPlaysTheAttackOfItsAbilityType) {
+    AIFighter* unit = MakeWithBody({0, 0, 0});
+    auto ability = Melee(1.5f);
+    ability->type = GetParam().type;
+    unit->Combat()->AddAbility("attack", ability);
+    unit->Attack(unit->Combat()->Abilities().at(0).get(), nullptr);
+    for (const char* trigger : {"Hit", "Shoot", "Cast_Finish"})
+        EXPECT_EQ(animator->GetBool(trigger), std::string(trigger) == GetParam().trigger) << trigger;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AttackTrigger, testing::ValuesIn(kTriggerCases),
+                         [](const testing::TestParamInfo<TriggerCase>& info) { return info.param.name; });
+
+TEST_F(FighterBody, HurtStunAndDeathShowOnTheBody) {
+    AIFighter* unit = MakeWithBody({0, 0, 0});
+    unit->ModifyHealth(-10.0f);
+    EXPECT_TRUE(animator->GetBool("Take_Damage"));
+    animator->ResetTrigger("Take_Damage");
+    unit->ModifyHealth(5.0f);
+    EXPECT_FALSE(animator->GetBool("Take_Damage")) << "healing is no hurt";
+
+    unit->ApplyStatusEffect(CombatTesting::Status({EffectType::Stun}, 1.0f, StatOperation::Additive, 0.5f));
+    EXPECT_EQ(animator->GetFloat("Stun_State"), 1.0f);
+    Tick(unit, 40);
+    EXPECT_EQ(animator->GetFloat("Stun_State"), 0.0f) << "the stun ran out";
+
+    unit->ModifyHealth(-1000.0f);
+    EXPECT_FALSE(animator->GetBool("Take_Damage")) << "a lethal hit plays death, not hurt";
+    EXPECT_TRUE(animator->GetBool("Death"));
+}
+
+TEST_F(FighterBody, BonesTheBodyMapsAreWhereTheyStandOthersTwoMetresUp) {
+    AIFighter* unit = MakeWithBody({3, 0, 4});
+    const Engine::Vector3 head = unit->GetPosition(CharacterBody::Bone::Head);
+    const Engine::Vector3 spine = unit->GetPosition(CharacterBody::Bone::Spine);
+    const Engine::Vector3 root = unit->GetPosition(CharacterBody::Bone::Root);
+    EXPECT_EQ(head.y, 1.8f);
+    EXPECT_EQ(spine.y, 2.0f);
+    EXPECT_EQ(root.y, 0.0f);
+    EXPECT_EQ(spine.x, 3.0f);
+    EXPECT_EQ(spine.z, 4.0f);
+}
 
 TEST_F(FighterBody, ADeadUnitsCorpseGoesAfterOneAndAHalfRealSecondsEvenWhenTimeStandsStill) {
     AIFighter* unit = MakeWithBody({0, 0, 0});
