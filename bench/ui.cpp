@@ -84,7 +84,7 @@ void HitTestAmong200TargetsAnd100WorldBars(benchmark::State& state) {
         MakeRect(world, bar, {}, {1.5f, 0.2f})->gameObject().AddComponent<Image>();
     }
     EventSystem& events = world.GetOrAddService<EventSystem>();
-    events.RaycastAll({545, 965});
+    state.counters["hits"] = static_cast<double>(events.RaycastAll({545, 965}).size());
     for (auto _ : state) benchmark::DoNotOptimize(events.RaycastAll({545, 965}));
     World::SetCurrent(nullptr);
 }

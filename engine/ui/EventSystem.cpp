@@ -128,12 +128,38 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     system->PlaceCanvases();
     const uint64_t stamp = system->structureStamp();
     std::vector<Candidate> hits;
+    // The pointer's ray through each camera met, worked out once rather than once per graphic.
+    struct CameraRay {
+        const Camera* camera;
+        Ray ray;
+    };
+    std::vector<CameraRay> rays;
+    // Looked up once: nothing in the loop changes cameras.
+    bool mainLooked = false;
+    Camera* main = nullptr;
+    auto mainCamera = [&] {
+        if (!mainLooked) {
+            mainLooked = true;
+            main = Camera::main();
+        }
+        return main;
+    };
+    auto rayThrough = [&](const Camera* camera) -> const Ray& {
+        for (const CameraRay& r : rays)
+            if (r.camera == camera) return r.ray;
+        rays.push_back({camera, RectTransformUtility::ScreenPointToRay(camera, screen)});
+        return rays.back().ray;
+    };
     for (Graphic* g : system->graphics()) {
         if (!g->raycastTarget || !g->IsAlive()) continue;
         RectTransform& rect = g->rectTransform();
         Graphic::HitCache& cache = g->_hitCache;
         const Transform& t = g->transform();
-        const uint64_t version = t.version();
+        // The matrices' check reads the transform's version once for both.
+        const Matrix4x4* toWorld = nullptr;
+        const Matrix4x4* toLocal = nullptr;
+        uint64_t version = 0;
+        rect.WorldMatrices(toWorld, toLocal, version);
         if (cache.version != version || cache.stamp != stamp || cache.parent != t.parent()) {
             cache.version = version;
             cache.stamp = stamp;
@@ -149,17 +175,17 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
         Camera* camera = root->worldCamera.Get();
         if (mode == RenderMode::ScreenSpaceCamera && !camera) mode = RenderMode::ScreenSpaceOverlay;
         if (mode == RenderMode::ScreenSpaceOverlay) camera = nullptr;
-        if (mode == RenderMode::WorldSpace && !camera) camera = Camera::main();
+        if (mode == RenderMode::WorldSpace && !camera) camera = mainCamera();
         if (mode == RenderMode::WorldSpace && !camera) continue;
-        Ray ray = RectTransformUtility::ScreenPointToRay(camera, screen);
+        const Ray ray = rayThrough(camera);
         float distance = 0.0f;
         Vector2 local;
-        if (!RectTransformUtility::IntersectRect(rect, ray, distance, local)) continue;
+        if (!RectTransformUtility::IntersectRect(*toWorld, *toLocal, ray, distance, local)) continue;
         Rect r = rect.rect();
         if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
         if (mode == RenderMode::WorldSpace) {
             if (distance < 0.0f) continue;
-            const Matrix4x4& m = rect.localToWorld();
+            const Matrix4x4& m = *toWorld;
             Vector3 facing{m.m[0][2], m.m[1][2], m.m[2][2]};
             if (cache.raycaster->ignoreReversedGraphics && Vector3::Dot(camera->transform().forward(), facing) <= 0.0f)
                 continue;

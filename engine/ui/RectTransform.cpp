@@ -81,7 +81,11 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Vector2 RectTransform::size() const {
-    return Mul(_anchorMax - _anchorMin, ParentSize()) + _sizeDelta;
+    const Vector2 span = _anchorMax - _anchorMin;
+    // Unstretched, the parent's size adds a signed zero, which only a zero size would keep: the
+    // walk up the parents (every hit test's and layout's rect) is skipped.
+    if (span.x == 0.0f && span.y == 0.0f && _sizeDelta.x != 0.0f && _sizeDelta.y != 0.0f) return _sizeDelta;
+    return Mul(span, ParentSize()) + _sizeDelta;
 }
 
 Rect RectTransform::rect() const {

@@ -54,6 +54,13 @@ public:
     // World to local, cached while neither this transform nor an ancestor changes.
     const Matrix4x4& worldToLocal() const;
     const Matrix4x4& localToWorld() const;
+    // Both at the cost of one check, for hit tests that need the two, and the transform's version
+    // they were made for (its version() now).
+    void WorldMatrices(const Matrix4x4*& toWorld, const Matrix4x4*& toLocal, uint64_t& version) const {
+        toWorld = &localToWorld();
+        toLocal = &_worldToLocal;
+        version = _matrixVersion;
+    }
 
     void Awake() override;
     void OnEnable() override;

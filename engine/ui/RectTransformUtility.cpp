@@ -20,13 +20,21 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 w
 
 bool RectTransformUtility::IntersectRect(const RectTransform& rect, const Ray& ray, float& distance,
                                          Vector2& localPoint) {
-    const Matrix4x4& m = rect.localToWorld();
+    const Matrix4x4* toWorld = nullptr;
+    const Matrix4x4* toLocal = nullptr;
+    uint64_t version = 0;
+    rect.WorldMatrices(toWorld, toLocal, version);
+    return IntersectRect(*toWorld, *toLocal, ray, distance, localPoint);
+}
+
+bool RectTransformUtility::IntersectRect(const Matrix4x4& m, const Matrix4x4& toLocal, const Ray& ray,
+                                         float& distance, Vector2& localPoint) {
     Vector3 origin{m.m[0][3], m.m[1][3], m.m[2][3]};
     Vector3 normal = Vector3{m.m[0][2], m.m[1][2], m.m[2][2]}.normalized();
     float denom = Vector3::Dot(ray.direction, normal);
     if (std::fabs(denom) < 1e-8f) return false;
     distance = Vector3::Dot(origin - ray.origin, normal) / denom;
-    Vector3 local = rect.worldToLocal().MultiplyPoint3x4(ray.GetPoint(distance));
+    Vector3 local = toLocal.MultiplyPoint3x4(ray.GetPoint(distance));
     localPoint = {local.x, local.y};
     return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/camera/Ray.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector.h"
 
 namespace Engine {
@@ -22,6 +23,9 @@ public:
     static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
     // The ray's distance to the rect's plane and the local point there; false when parallel.
     static bool IntersectRect(const RectTransform& rect, const Ray& ray, float& distance, Vector2& localPoint);
+    // The same with the rect's two matrices at hand.
+    static bool IntersectRect(const Matrix4x4& localToWorld, const Matrix4x4& worldToLocal, const Ray& ray,
+                              float& distance, Vector2& localPoint);
 };
 
 }  // namespace Engine

@@ -100,6 +100,16 @@ const HitCase kHitCases[] = {
      },
      ""},
     {"WorldButtonThroughTheMainCamera", [](UIRig& r) { WorldButton(r, 0.0f); }, "WorldButton"},
+    // Each canvas is tested along its own camera's ray: the interface camera looks far to the side.
+    {"EachCanvasSeesThroughItsOwnCamera",
+     [](UIRig& r) {
+         WorldButton(r, 0.0f);
+         auto* camera = r.MakeCamera("UICamera", {1000, 0, -100}, true, false);
+         GameObject* cam = r.MakeCanvas("CameraCanvas", RenderMode::ScreenSpaceCamera, 50);
+         cam->GetComponent<Engine::Canvas>()->worldCamera.Reset(camera);
+         r.MakeRect(cam, "OnCamera", {}, {300, 300});
+     },
+     "OnCamera"},
     {"ReversedWorldCanvasIsSkipped", [](UIRig& r) { WorldButton(r, 180.0f); }, ""},
 };
 
