@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -44,7 +45,7 @@ int StartFailure(const std::string& message) {
 
 }  // namespace
 
-int RunGame(const CommandLine& options) {
+int RunGame(const CommandLine& options, const WindowFrameHook& afterWindowFrame) {
     using namespace Engine;
     Log::SetLevel(options.logLevel);
 
@@ -110,6 +111,14 @@ int RunGame(const CommandLine& options) {
             return StartFailure("--audio-out: " + r.error());
         }
         audio.SetSink([&audioOut](const float* frames, int count) { audioOut.Write(frames, count); });
+    } else if (window) {
+        // A window run plays through the sound card; where there is none, SDL's silent driver keeps
+        // the mixing on the audio thread's clock as it would be on a device.
+        AudioEngine& audio = AudioEngine::For(world);
+        if (!audio.OpenDevice() && !std::getenv("SDL_AUDIODRIVER")) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            audio.OpenDevice();
+        }
     }
 
     // Headless, nobody would see a start-up stuck behind the loading overlay.
@@ -161,6 +170,7 @@ int RunGame(const CommandLine& options) {
                 break;
             }
             window->Present();
+            if (afterWindowFrame) afterWindowFrame(*window, world);
             std::this_thread::sleep_until(frameStart + framePeriod);
         }
         elapsed += step;

@@ -38,6 +38,7 @@ TEST_F(WindowRun, AWindowRunOpensTheWindowAndWritesItsLastFrame) {
                                                    " --frames 20 --seed 1 --screenshot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Window: opened 540x960, "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Audio: audio device open (dummy, "), std::string::npos) << run.output;
     auto picture = Engine::PngFile::Read(shot);
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->width, 540);
