@@ -6,6 +6,7 @@
 #include "game/devtools/DebuggerCombat.h"
 #include "game/devtools/FPSText.h"
 #include "game/devtools/ScreenshotCapture.h"
+#include "game/devtools/SimpleScreenshot.h"
 
 void RegisterDevtoolsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ArenaSceneManager>("ArenaSceneManager");
@@ -14,4 +15,5 @@ void RegisterDevtoolsComponents(Engine::ComponentRegistry& registry) {
     registry.Register<DebuggerCombat>("DebuggerCombat");
     registry.Register<FPSText>("FPSText");
     registry.Register<ScreenshotCapture>("ScreenshotCapture");
+    registry.Register<SimpleScreenshot>("SimpleScreenshot");
 }
