@@ -7,10 +7,14 @@
 namespace Engine {
 
 ColliderShape BoxCollider::WorldShape() const {
+    return ShapeFrom(LocalParams(), transform());
+}
+
+ColliderShape BoxCollider::ShapeFrom(const std::array<float, 8>& params, const Transform& t) {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
-    FillPose(s);
-    Vector3 scaled = Vector3::Scale(size.value(), transform().lossyScale()) * 0.5f;
+    FillPose(s, t, Vector3(params[0], params[1], params[2]));
+    Vector3 scaled = Vector3::Scale(Vector3(params[3], params[4], params[5]), t.lossyScale()) * 0.5f;
     s.halfExtents = Vector3(std::fabs(scaled.x), std::fabs(scaled.y), std::fabs(scaled.z));
     return s;
 }

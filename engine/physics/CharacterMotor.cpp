@@ -28,21 +28,17 @@ void CharacterMotor::SetPosition(Vector3 position) {
     transform().SetPosition(position);
 }
 
-void CharacterMotor::PhysicsMove(PhysicsWorld& physics, float dt) {
+void CharacterMotor::PhysicsMove(PhysicsWorld& physics, float dt, Transform& t) {
     if (dt <= 0) return;
     Vector3 delta = _moveDirection * (maxStableMoveSpeed * dt);
     Vector3 moved = delta;
-    auto* capsule = GetComponent<CapsuleCollider>();
-    if (capsule && capsule->isActiveAndEnabled()) {
-        moved = physics.MoveCharacter(*this, *capsule, delta);
-    } else if (!_warnedNoCapsule) {
+    if (!physics.MoveMotor(*this, delta, moved) && !_warnedNoCapsule) {
         _warnedNoCapsule = true;
         Log::Error("Physics", "CharacterMotor on \"" + gameObject().name +
                                   "\" has no enabled CapsuleCollider; it moves without collisions");
     }
-    if (moved.sqrMagnitude() > 0) transform().SetPosition(transform().position() + moved);
-    if (_moveDirection.sqrMagnitude() > 1e-8f)
-        transform().SetRotation(Quaternion::LookRotation(_moveDirection));
+    if (moved.sqrMagnitude() > 0) t.SetPosition(t.position() + moved);
+    if (_moveDirection.sqrMagnitude() > 1e-8f) t.SetRotation(Quaternion::LookRotation(_moveDirection));
     _velocity = moved / dt;
 }
 

@@ -37,7 +37,8 @@ public:
 
 private:
     friend class PhysicsWorld;
-    void PhysicsMove(PhysicsWorld& physics, float dt);
+    // `t` is this motor's own transform, which the physics world keeps at hand.
+    void PhysicsMove(PhysicsWorld& physics, float dt, Transform& t);
 
     Vector3 _moveDirection;
     Vector3 _velocity;

@@ -27,10 +27,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody>();
 }
 
-void Collider::FillPose(ColliderShape& shape) const {
-    const Transform& t = transform();
+void Collider::FillPose(ColliderShape& shape, const Transform& t, Vector3 local) {
     shape.rotation = t.rotation();
-    shape.center = t.position() + shape.rotation * Vector3::Scale(t.lossyScale(), center);
+    shape.center = t.position() + shape.rotation * Vector3::Scale(t.lossyScale(), local);
 }
 
 Bounds Collider::bounds() const {

@@ -11,6 +11,7 @@
 namespace Engine {
 
 class PhysicsWorld;
+class Transform;
 class Rigidbody;
 struct PhysicsProxy;
 
@@ -37,14 +38,18 @@ public:
     virtual ColliderShape WorldShape() const = 0;
     // The shape's own fields (centre, sizes), compared to see whether the shape changed.
     virtual std::array<float, 8> LocalParams() const = 0;
+    // The world shape from a copy of LocalParams and the transform, so that the physics can redo it
+    // after a move without reading the collider again; WorldShape() is this on the collider's own.
+    using ShapeBuilder = ColliderShape (*)(const std::array<float, 8>& params, const Transform& t);
+    virtual ShapeBuilder shapeBuilder() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 protected:
-    // Position and rotation of the centre in world space.
-    void FillPose(ColliderShape& shape) const;
+    // Position and rotation of the centre (`local` in the object's space) in world space.
+    static void FillPose(ColliderShape& shape, const Transform& t, Vector3 local);
 
 private:
     friend class PhysicsWorld;

@@ -81,7 +81,10 @@ struct PhysicsBody;
 
 // A collider's object in the Bullet world. It answers queries and triggers; a static solid one also
 // stands in the simulation. Its box also stands in the world's query grid.
-struct PhysicsProxy : GridItem {
+// Laid out for a crowd's step, which reads every proxy once for its own move and a few more as
+// neighbours: what a step reads lies in the first four cache lines (a neighbour's in the first two),
+// the rest after them.
+struct alignas(64) PhysicsProxy : GridItem {
     // What queries and character moves read of every proxy they pass comes first, together: the
     // shape's centre and radius (copies of world's), a capsule's axis in world space and the half
     // length of its segment (worked out once per refresh rather than once per query), the lowest and
@@ -90,36 +93,41 @@ struct PhysicsProxy : GridItem {
     int layer = 0;
     bool trigger = false;
     bool capsule = false;
+    // On the list of proxies to read again at the next sync; `fieldsChanged` when a field was assigned
+    // (else only the pose and layer can have changed).
+    bool dirty = false;
+    bool fieldsChanged = false;
     Vector3 center;
     float radius = 0;
     Vector3 axis;
     float half = 0;
     float minY = 0, maxY = 0, reach = 0;
+    // On the list of proxies whose body or motor may have changed.
+    bool attachCheck = false;
+    // On the list of proxies whose box in the simulation's broadphase lags behind; `stalePose` while
+    // the simulation's object also still stands where it stood (see Posed).
+    bool staleBox = false;
+    bool stalePose = false;
     PhysicsBody* body = nullptr;
     CharacterMotor* motor = nullptr;
     Collider* collider = nullptr;
+    // Redoes the world shape from `params` and the transform without reading the collider.
+    Collider::ShapeBuilder shapeFrom = nullptr;
     ColliderShape world;
     // Cached: every refresh reads them.
     Transform* transform = nullptr;
     GameObject* gameObject = nullptr;
     uint64_t version = ~uint64_t(0);
-    // On the list of proxies to read again at the next sync; `fieldsChanged` when a field was assigned
-    // (else only the pose and layer can have changed).
-    bool dirty = false;
-    bool fieldsChanged = false;
-    // On the list of proxies whose body or motor may have changed.
-    bool attachCheck = false;
-    // On the list of proxies whose box in the simulation's broadphase lags behind.
-    bool staleBox = false;
-    // Its transform's entry among the watched ones, and the others on that transform.
+    // The next on the same transform (see watchSlot).
+    PhysicsProxy* watchNext = nullptr;
+    std::array<float, 8> params{};
+    std::unique_ptr<btCollisionShape> shape;
+    // Its transform's entry among the watched ones, and the one before on that transform.
     uint32_t watchSlot = 0;
     PhysicsProxy* watchPrev = nullptr;
-    PhysicsProxy* watchNext = nullptr;
     // Pose in the body's frame, as its compound shape holds it.
     Vector3 relPosition;
     Quaternion relRotation;
-    std::array<float, 8> params{};
-    std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 
     bool solidStatic() const { return !trigger && !body; }
@@ -196,8 +204,15 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> triggers;
     // In registration order.
     std::vector<PhysicsBody*> bodies;
-    // In registration order; a removed motor leaves a null until the list is compacted.
-    std::vector<CharacterMotor*> motors;
+    // A motor's record: what its move reads first, without going through the motor's object.
+    struct MotorSlot {
+        CharacterMotor* motor = nullptr;
+        Transform* transform = nullptr;
+        // The proxy of the capsule its move uses once found, until a collider joins or leaves it.
+        PhysicsProxy* capsule = nullptr;
+    };
+    // In registration order; a removed motor leaves an empty record until the list is compacted.
+    std::vector<MotorSlot> motors;
     size_t removedMotors = 0;
     bool movingMotors = false;
     uint64_t nextBodyOrder = 1;
@@ -270,10 +285,10 @@ struct PhysicsWorld::Impl {
             b->rb->_body = nullptr;
             delete b;
         }
-        for (auto* m : motors) {
-            if (!m) continue;
-            m->_physics = nullptr;
-            m->_proxies.clear();
+        for (auto& slot : motors) {
+            if (!slot.motor) continue;
+            slot.motor->_physics = nullptr;
+            slot.motor->_proxies.clear();
         }
     }
 
@@ -437,6 +452,7 @@ struct PhysicsWorld::Impl {
         p->transform = &c.transform();
         p->gameObject = &c.gameObject();
         p->index = c.creationIndex();
+        p->shapeFrom = c.shapeBuilder();
         p->object.setUserIndex(KindProxy);
         p->object.setUserPointer(p);
         // Bullet leaves sleeping objects' boxes alone; the sync updates proxies itself.
@@ -529,7 +545,7 @@ struct PhysicsWorld::Impl {
     void AddMotor(CharacterMotor& m) {
         if (m._physics) return;
         m._motorSlot = motors.size();
-        motors.push_back(&m);
+        motors.push_back({&m, &m.transform(), nullptr});
         m._physics = &owner;
         CheckSubtree(m.gameObject());
     }
@@ -537,7 +553,7 @@ struct PhysicsWorld::Impl {
     void RemoveMotor(CharacterMotor& m) {
         if (!m._physics) return;
         m._physics = nullptr;
-        motors[m._motorSlot] = nullptr;
+        motors[m._motorSlot] = MotorSlot{};
         ++removedMotors;
         if (!movingMotors && removedMotors * 2 > motors.size()) CompactMotors();
         for (auto* p : std::vector<PhysicsProxy*>(m._proxies)) {
@@ -576,8 +592,20 @@ struct PhysicsWorld::Impl {
         broadphase.aabbTest(ToBt(min - margin), ToBt(max + margin), waker);
     }
 
+    // The simulation's object put where the proxy's shape stands.
+    static void ApplyPose(PhysicsProxy& p) {
+        p.stalePose = false;
+        p.object.setWorldTransform(Pose(p.world.center, p.world.rotation));
+    }
+    // The proxy's object, in place for an exact test.
+    static btCollisionObject& Posed(PhysicsProxy& p) {
+        if (p.stalePose) ApplyPose(p);
+        return p.object;
+    }
+
     // Re-enters an object so that its cached pairs follow a new shape or role.
     void Reinsert(PhysicsProxy& p) {
+        if (p.stalePose) ApplyPose(p);
         if (p.staleBox) {
             p.staleBox = false;
             Unlist(staleBoxes, &p);
@@ -594,16 +622,40 @@ struct PhysicsWorld::Impl {
     void FlushBoxes() {
         for (auto* p : staleBoxes) {
             p->staleBox = false;
+            if (p->stalePose) ApplyPose(*p);
             dynamics.updateSingleAabb(&p->object);
         }
         staleBoxes.clear();
     }
-    // The box updateSingleAabb gives a static object: its shape's, widened by the contact threshold.
-    static void BroadphaseBox(const btCollisionObject& o, btVector3& min, btVector3& max) {
-        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
-        btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        min -= threshold;
-        max += threshold;
+    // A box round the proxy's shape with room to spare, for the query grid while the broadphase's
+    // box waits: it holds the box the broadphase will give (the shape's, widened by the contact
+    // threshold), and the exact tests decide, so the room only costs a test now and then.
+    static void RoomyBox(const PhysicsProxy& p, Vector3& min, Vector3& max) {
+        const ColliderShape& s = p.world;
+        Vector3 extents;
+        switch (s.kind) {
+        case ColliderShape::Kind::Sphere:
+            extents = Vector3(s.radius, s.radius, s.radius);
+            break;
+        case ColliderShape::Kind::Capsule: {
+            Vector3 a = p.axis * p.half;
+            extents = Vector3(std::fabs(a.x) + s.radius, std::fabs(a.y) + s.radius, std::fabs(a.z) + s.radius);
+            break;
+        }
+        case ColliderShape::Kind::Box:
+            for (int i = 0; i < 3; ++i) {
+                Vector3 axis;
+                axis[i] = 1;
+                Vector3 a = s.rotation * axis;
+                for (int k = 0; k < 3; ++k) extents[k] += std::fabs(a[k]) * s.halfExtents[i];
+            }
+            break;
+        }
+        // The threshold, the least size a built shape has, and float rounding with room to spare.
+        const float room = gContactBreakingThreshold + 0.05f;
+        extents += Vector3(room, room, room);
+        min = s.center - extents;
+        max = s.center + extents;
     }
 
     // Reads the collider; rebuilds what changed. `force` for a new proxy.
@@ -631,7 +683,7 @@ struct PhysicsWorld::Impl {
         p.params = params;
         p.layer = layer;
         p.trigger = trigger;
-        ColliderShape shape = c.WorldShape();
+        ColliderShape shape = p.shapeFrom(params, *p.transform);
         bool newShape = !p.shape || !shape.SameDimensions(p.world);
         p.world = shape;
         p.center = shape.center;
@@ -647,21 +699,24 @@ struct PhysicsWorld::Impl {
             p.shape = MakeShape(shape);
             p.object.setCollisionShape(p.shape.get());
         }
-        p.object.setWorldTransform(Pose(shape.center, shape.rotation));
         if (roleChanged || newShape) {
+            ApplyPose(p);
             Reinsert(p);
         } else if (LazyBoxes()) {
+            // The object follows when something reads it (Posed, FlushBoxes).
+            p.stalePose = true;
             if (!p.staleBox) {
                 p.staleBox = true;
                 staleBoxes.push_back(&p);
             }
         } else {
+            ApplyPose(p);
             dynamics.updateSingleAabb(&p.object);
         }
         if (p.staleBox) {
-            btVector3 min, max;
-            BroadphaseBox(p.object, min, max);
-            grid.Place(p, FromBt(min), FromBt(max));
+            Vector3 min, max;
+            RoomyBox(p, min, max);
+            grid.Place(p, min, max);
         } else {
             const btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
             grid.Place(p, FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax));
@@ -708,9 +763,15 @@ struct PhysicsWorld::Impl {
 
     void SetMotor(PhysicsProxy& p, CharacterMotor* motor) {
         if (p.motor == motor) return;
+        ForgetCapsule(p.motor);
+        ForgetCapsule(motor);
         if (p.motor) EraseByIndex(p.motor->_proxies, &p);
         p.motor = motor;
         if (motor) InsertByIndex(motor->_proxies, &p);
+    }
+    // A collider joins or leaves the motor: its capsule is looked up again at its next move.
+    void ForgetCapsule(CharacterMotor* m) {
+        if (m && m->_physics == &owner) motors[m->_motorSlot].capsule = nullptr;
     }
 
     // Moves a proxy to another body (or none); `reenter` re-enters it so its pairs follow the new role.
@@ -862,25 +923,57 @@ struct PhysicsWorld::Impl {
     }
 
     void CompactMotors() {
-        std::erase(motors, nullptr);
-        for (size_t i = 0; i < motors.size(); ++i) motors[i]->_motorSlot = i;
+        std::erase_if(motors, [](const MotorSlot& s) { return !s.motor; });
+        for (size_t i = 0; i < motors.size(); ++i) motors[i].motor->_motorSlot = i;
         removedMotors = 0;
+    }
+
+    // Asks for an object's memory ahead of its use.
+    static void Prefetch(const void* at, size_t bytes) {
+        const char* c = static_cast<const char*>(at);
+        for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o);
+    }
+    // What the move of the motor in `slot` reads, asked for a step or two ahead: a battle's units
+    // stop fitting in the cache, and their objects would otherwise arrive one after the other.
+    void PrefetchMotor(size_t slot, bool near) {
+        if (slot >= motors.size()) return;
+        const MotorSlot& s = motors[slot];
+        if (!s.motor) return;
+        if (!near) {
+            Prefetch(s.motor, sizeof(CharacterMotor));
+            Prefetch(s.transform, sizeof(Transform));
+            // Its first four lines: what a move and a refresh read.
+            if (s.capsule) Prefetch(s.capsule, 256);
+            return;
+        }
+        // The proxy asked for a step ago leads to its shape and object.
+        if (s.capsule) {
+            Prefetch(s.capsule->shape.get(), 64);
+            Prefetch(s.capsule->gameObject, sizeof(GameObject));
+        }
+        if (const Watched* w = WatchedOf(*s.transform)) Prefetch(w, sizeof(Watched));
+        Prefetch(s.motor->_proxies.data(), sizeof(PhysicsProxy*));
     }
 
     // The motors registered when the step began, in that order; one that leaves meanwhile is skipped.
     void MoveMotors(float dt) {
         movingMotors = true;
         const size_t count = motors.size();
+        PrefetchMotor(0, false);
+        PrefetchMotor(1, false);
+        PrefetchMotor(0, true);
         for (size_t i = 0; i < count; ++i) {
-            CharacterMotor* m = motors[i];
+            PrefetchMotor(i + 2, false);
+            PrefetchMotor(i + 1, true);
+            CharacterMotor* m = motors[i].motor;
             if (!m) continue;
             // What watches the motor's own transform is its own colliders alone, read right after the
             // move: the move need not be noticed again by the next sync.
-            Transform& t = m->transform();
+            Transform& t = *motors[i].transform;
             bool quiet = OnlyMotorWatches(t, *m) && t.EndWatchQuietly();
-            World::Guard("CharacterMotor", [&] { m->PhysicsMove(owner, dt); });
+            World::Guard("CharacterMotor", [&] { m->PhysicsMove(owner, dt, t); });
             // The next motor sees this one where it stands now; the motor's own colliders alone.
-            if (motors[i] == m) {
+            if (motors[i].motor == m) {
                 for (auto* p : m->_proxies) Refresh(*p, false);
             } else if (quiet) {
                 if (Watched* now = WatchedOf(t)) {
@@ -1292,14 +1385,31 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
-        PhysicsProxy* own = capsule._proxy;
+    // The motor's move with the capsule GetComponent gives on its object; false when that one is
+    // missing or disabled. The capsule's proxy is kept, so that later moves skip the look-up.
+    bool MoveMotor(CharacterMotor& motor, Vector3 delta, Vector3& moved) {
+        const bool registered = motor._physics == &owner;
+        if (PhysicsProxy* kept = registered ? motors[motor._motorSlot].capsule : nullptr) {
+            moved = MoveCharacter(motor, *kept->collider, kept, delta);
+            return true;
+        }
+        auto* capsule = motor.GetComponent<CapsuleCollider>();
+        if (!capsule || !capsule->isActiveAndEnabled()) return false;
+        PhysicsProxy* own = capsule->_proxy;
+        // Only its own motor's: any collider joining or leaving that motor drops it again.
+        if (registered && own && capsule->_physics == &owner && own->motor == &motor)
+            motors[motor._motorSlot].capsule = own;
+        moved = MoveCharacter(motor, *capsule, own, delta);
+        return true;
+    }
+
+    Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, PhysicsProxy* own, Vector3 delta) {
         // The proxy's world shape is the capsule's as long as neither its transform nor a field moved.
         bool current = own && own->shape && !own->fieldsChanged && own->version == own->transform->version();
         ColliderShape shape = current ? own->world : capsule.WorldShape();
         WallFilter walls;
         walls.motor = &motor;
-        walls.layer = capsule.layer();
+        walls.layer = own ? own->gameObject->layer() : capsule.layer();
         // The capsule's own proxy shape serves when it is current; a new one only otherwise.
         std::unique_ptr<btCollisionShape> made;
         btCollisionShape* bt = nullptr;
@@ -1363,7 +1473,7 @@ struct PhysicsWorld::Impl {
             pen.self = &probe;
             pen.walls = &walls;
             for (auto* p : wallScratch) {
-                if (!ClearAcross(*p, pos, Vector3::zero(), reach)) dynamics.contactPairTest(&probe, &p->object, pen);
+                if (!ClearAcross(*p, pos, Vector3::zero(), reach)) dynamics.contactPairTest(&probe, &Posed(*p), pen);
             }
             if (pen.push.sqrMagnitude() < 1e-10f) break;
             pos += pen.push + pen.push.normalized() * CharacterSkin;
@@ -1390,8 +1500,9 @@ struct PhysicsWorld::Impl {
                 Upright other;
                 if (selfUpright && UprightOf(*p, other) && SweepUpright(self, pos, remaining, other, *p, sweep))
                     continue;
-                btCollisionWorld::objectQuerySingle(convex, from, to, &p->object, p->object.getCollisionShape(),
-                                                    p->object.getWorldTransform(), sweep, 0);
+                btCollisionObject& object = Posed(*p);
+                btCollisionWorld::objectQuerySingle(convex, from, to, &object, object.getCollisionShape(),
+                                                    object.getWorldTransform(), sweep, 0);
             }
             const SweepCollector::Hit* wall = nullptr;
             for (auto& h : sweep.hits) {
@@ -1496,7 +1607,10 @@ void PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float sphereRadius, f
     _impl->Cast(origin, direction, sphereRadius, maxDistance, mask, out);
 }
 Vector3 PhysicsWorld::MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta) {
-    return _impl->MoveCharacter(motor, capsule, delta);
+    return _impl->MoveCharacter(motor, capsule, capsule._proxy, delta);
+}
+bool PhysicsWorld::MoveMotor(CharacterMotor& motor, Vector3 delta, Vector3& moved) {
+    return _impl->MoveMotor(motor, delta, moved);
 }
 size_t PhysicsWorld::colliderCount() const {
     return _impl->proxies.size();

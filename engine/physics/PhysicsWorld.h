@@ -51,6 +51,9 @@ public:
               std::vector<RaycastHit>& out);
     // The part of `delta` the motor's capsule can move before meeting a wall, sliding along walls.
     Vector3 MoveCharacter(CharacterMotor& motor, Collider& capsule, Vector3 delta);
+    // The same with the capsule collider GetComponent finds on the motor's object, into `moved`;
+    // false, `moved` untouched, when there is none or it is disabled.
+    bool MoveMotor(CharacterMotor& motor, Vector3 delta, Vector3& moved);
 
     size_t colliderCount() const;
 

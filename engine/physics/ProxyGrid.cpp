@@ -18,8 +18,9 @@ bool ProxyGrid::Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& 
     return x1 - x0 < maxPerAxis && z1 - z0 < maxPerAxis;
 }
 
-ProxyGrid::Entry* ProxyGrid::Find(std::vector<Entry>& bucket, const GridItem& item) {
-    for (Entry& e : bucket) {
+ProxyGrid::Entry* ProxyGrid::Find(Bucket& bucket, const GridItem& item) {
+    for (uint32_t i = 0; i < bucket.count; ++i) {
+        Entry& e = bucket.at(i);
         if (e.item == &item) return &e;
     }
     return nullptr;
@@ -39,7 +40,7 @@ void ProxyGrid::Place(GridItem& item, Vector3 min, Vector3 max) {
         // Same cells: only the copies of the box change.
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                if (Entry* e = Find(_buckets[Bucket(x, z)], item)) {
+                if (Entry* e = Find(_buckets[BucketOf(x, z)], item)) {
                     e->min = min;
                     e->max = max;
                 }
@@ -60,7 +61,7 @@ void ProxyGrid::Place(GridItem& item, Vector3 min, Vector3 max) {
     item.cellMaxX = x1;
     item.cellMaxZ = z1;
     for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) _buckets[Bucket(x, z)].push_back({min, max, x0, z0, &item});
+        for (int x = x0; x <= x1; ++x) _buckets[BucketOf(x, z)].Add({min, max, x0, z0, &item});
     }
 }
 
@@ -76,10 +77,12 @@ void ProxyGrid::Remove(GridItem& item) {
     }
     for (int z = item.cellMinZ; z <= item.cellMaxZ; ++z) {
         for (int x = item.cellMinX; x <= item.cellMaxX; ++x) {
-            auto& bucket = _buckets[Bucket(x, z)];
-            if (Entry* e = Find(bucket, item)) {
-                *e = bucket.back();
-                bucket.pop_back();
+            Bucket& bucket = _buckets[BucketOf(x, z)];
+            for (uint32_t i = 0; i < bucket.count; ++i) {
+                if (bucket.at(i).item == &item) {
+                    bucket.RemoveAt(i);
+                    break;
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct GridItem {
 // axis (ground, level walls) sit on a list of their own that every query looks at.
 //
 // The grid wraps: cells `Wrap` apart share a bucket, so a cell is found by masking, never by hashing.
-// Each bucket keeps a copy of its boxes, so a query tests them without touching the items.
+// Each bucket keeps a copy of its boxes, so a query tests them without touching the items, and holds
+// its first few in place: neighbouring cells lie side by side in one block rather than each in its
+// own allocation, which a crowd's queries would otherwise reach one cache miss at a time.
 class ProxyGrid {
 public:
     static constexpr float CellSize = 4.0f;
@@ -55,6 +58,37 @@ private:
         GridItem* item;
     };
 
+    // A cell's entries: the first `InPlace` in the bucket itself, the rest in `more`.
+    struct alignas(64) Bucket {
+        static constexpr uint32_t InPlace = 4;
+        // First, so that an empty cell costs one cache line.
+        uint32_t count = 0;
+        std::vector<Entry> more;
+        std::array<Entry, InPlace> first{};
+
+        Entry& at(uint32_t i) { return i < InPlace ? first[i] : more[i - InPlace]; }
+        void Add(const Entry& e) {
+            if (count < InPlace) {
+                first[count] = e;
+            } else {
+                more.push_back(e);
+            }
+            ++count;
+        }
+        // Moves the last entry into slot i.
+        void RemoveAt(uint32_t i) {
+            at(i) = at(count - 1);
+            if (count > InPlace) more.pop_back();
+            --count;
+        }
+        template <class F> void ForEach(F&& f) const {
+            const uint32_t inPlace = count < InPlace ? count : InPlace;
+            for (uint32_t i = 0; i < inPlace; ++i) f(first[i]);
+            if (count > InPlace)
+                for (const Entry& e : more) f(e);
+        }
+    };
+
     static bool Meets(const Entry& e, Vector3 min, Vector3 max) {
         return e.min.x <= max.x && e.max.x >= min.x && e.min.y <= max.y && e.max.y >= min.y &&
                e.min.z <= max.z && e.max.z >= min.z;
@@ -66,16 +100,16 @@ private:
         float dz = Outside(c.z, e.min.z, e.max.z);
         return dx * dx + dy * dy + dz * dz;
     }
-    static size_t Bucket(int x, int z) {
+    static size_t BucketOf(int x, int z) {
         return static_cast<size_t>(x & (Wrap - 1)) + static_cast<size_t>(z & (Wrap - 1)) * Wrap;
     }
     // The cells a box covers; false for boxes too wide (or not finite) for the grid.
     static bool Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1, int maxPerAxis);
-    static Entry* Find(std::vector<Entry>& bucket, const GridItem& item);
+    static Entry* Find(Bucket& bucket, const GridItem& item);
     // Calls visit(item) once for every item whose box meets [min, max] and that `keep` keeps.
     template <class K, class F> void Walk(Vector3 min, Vector3 max, K&& keep, F&& visit);
 
-    std::vector<std::vector<Entry>> _buckets;
+    std::vector<Bucket> _buckets;
     std::vector<Entry> _large;
 };
 
@@ -84,19 +118,19 @@ template <class K, class F> void ProxyGrid::Walk(Vector3 min, Vector3 max, K&& k
     if (Cells(min, max, x0, z0, x1, z1, Wrap)) {
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                for (const Entry& e : _buckets[Bucket(x, z)]) {
+                _buckets[BucketOf(x, z)].ForEach([&](const Entry& e) {
                     if (Meets(e, min, max) && x == std::max(e.cellX, x0) && z == std::max(e.cellZ, z0) &&
                         keep(e))
                         visit(e.item);
-                }
+                });
             }
         }
     } else {
         // Wider than the grid wraps: every bucket once, each item in the bucket of its first cell.
         for (size_t b = 0; b < _buckets.size(); ++b) {
-            for (const Entry& e : _buckets[b]) {
-                if (Bucket(e.cellX, e.cellZ) == b && Meets(e, min, max) && keep(e)) visit(e.item);
-            }
+            _buckets[b].ForEach([&](const Entry& e) {
+                if (BucketOf(e.cellX, e.cellZ) == b && Meets(e, min, max) && keep(e)) visit(e.item);
+            });
         }
     }
     for (const Entry& e : _large) {

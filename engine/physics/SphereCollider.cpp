@@ -8,11 +8,15 @@
 namespace Engine {
 
 ColliderShape SphereCollider::WorldShape() const {
+    return ShapeFrom(LocalParams(), transform());
+}
+
+ColliderShape SphereCollider::ShapeFrom(const std::array<float, 8>& params, const Transform& t) {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
-    FillPose(s);
-    Vector3 scale = transform().lossyScale();
-    s.radius = std::fabs(radius.value()) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    FillPose(s, t, Vector3(params[0], params[1], params[2]));
+    Vector3 scale = t.lossyScale();
+    s.radius = std::fabs(params[3]) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     return s;
 }
 

@@ -12,6 +12,8 @@ public:
 
     ColliderShape WorldShape() const override;
     std::array<float, 8> LocalParams() const override;
+    ShapeBuilder shapeBuilder() const override { return &ShapeFrom; }
+    static ColliderShape ShapeFrom(const std::array<float, 8>& params, const Transform& t);
     static void RegisterFields(TypeBinding<SphereCollider>& b);
 };
 

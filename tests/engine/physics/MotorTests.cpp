@@ -106,6 +106,78 @@ TEST_F(MotorTest, WithoutCapsuleMovesFreelyAndSaysSo) {
     EXPECT_EQ(w.log->Count(Engine::LogType::Error), 1u);
 }
 
+// The player walks with the capsule GetComponent finds on its object; a change to its capsules
+// between moves decides what it walks with from the next step on.
+struct CapsuleChange {
+    const char* name;
+    // A second capsule after the player's own, radius 1, enabled or not.
+    bool second;
+    bool secondEnabled;
+    void (*change)(GameObject& player, CapsuleCollider& first, CapsuleCollider* second);
+    // Where a wall with its face at z = 5.5 stops the player; 0: it walks through.
+    float stop;
+};
+
+class MotorFollowsItsCapsules : public MotorTest, public ::testing::WithParamInterface<CapsuleChange> {};
+
+TEST_P(MotorFollowsItsCapsules, WalksWithTheCapsuleItsObjectHasNow) {
+    const CapsuleChange& c = GetParam();
+    auto* motor = Player(Vector3::zero(), 5);
+    GameObject& player = motor->gameObject();
+    auto* first = motor->GetComponent<CapsuleCollider>();
+    CapsuleCollider* second = nullptr;
+    if (c.second) {
+        second = player.AddComponent<CapsuleCollider>();
+        second->radius = 1.0f;
+        second->center = Vector3(0, 1, 0);
+        second->SetEnabled(c.secondEnabled);
+    }
+    Box("wall", {0, 1, 6}, {20, 2, 1});
+    motor->SetInputs(1, 0, Quaternion::identity());
+    Frames(10);
+    c.change(player, *first, second);
+    Frames(120);
+    float z = motor->transform().position().z;
+    if (c.stop > 0) {
+        EXPECT_NEAR(z, c.stop, 0.03f);
+    } else {
+        EXPECT_GT(z, 10.0f) << "walks through the wall";
+    }
+}
+
+const CapsuleChange capsuleChanges[] = {
+    {"unchanged", false, false, [](GameObject&, CapsuleCollider&, CapsuleCollider*) {}, 5.0f},
+    {"disabled", false, false, [](GameObject&, CapsuleCollider& first, CapsuleCollider*) { first.SetEnabled(false); },
+     0},
+    {"destroyed", false, false,
+     [](GameObject& player, CapsuleCollider& first, CapsuleCollider*) { player.world().Destroy(&first); }, 0},
+    {"disabled_and_enabled_again", false, false,
+     [](GameObject&, CapsuleCollider& first, CapsuleCollider*) {
+         first.SetEnabled(false);
+         first.SetEnabled(true);
+     },
+     5.0f},
+    {"grown", false, false, [](GameObject&, CapsuleCollider& first, CapsuleCollider*) { first.radius = 1.0f; }, 4.5f},
+    {"scaled_by_its_object", false, false,
+     [](GameObject& player, CapsuleCollider&, CapsuleCollider*) { player.transform().SetLocalScale({2, 1, 2}); },
+     4.5f},
+    // GetComponent gives the first: a second capsule waits behind an enabled first one...
+    {"second_behind_the_first", true, true, [](GameObject&, CapsuleCollider&, CapsuleCollider*) {}, 5.0f},
+    // ... and behind a disabled one, which leaves the player walking freely until the first goes.
+    {"second_after_the_first_is_destroyed", true, true,
+     [](GameObject& player, CapsuleCollider& first, CapsuleCollider*) {
+         first.SetEnabled(false);
+         player.world().Destroy(&first);
+     },
+     4.5f},
+    {"first_disabled_with_a_second", true, true,
+     [](GameObject&, CapsuleCollider& first, CapsuleCollider*) { first.SetEnabled(false); }, 0},
+    {"second_enabled_behind_the_first", true, false,
+     [](GameObject&, CapsuleCollider&, CapsuleCollider* second) { second->SetEnabled(true); }, 5.0f},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, MotorFollowsItsCapsules, ::testing::ValuesIn(capsuleChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A round obstacle in the player's way; the player (radius 0.5, standing 0 to 2 m) should stop with its
 // axis `stop` from the obstacle's centre line and never come closer.
 struct RoundObstacle {
