@@ -22,6 +22,8 @@
 #include "game/base/buildings/RegisterBuildingComponents.h"
 #include "game/base/resources/RegisterResourceComponents.h"
 #include "game/base/storages/RegisterStorageComponents.h"
+#include "game/base/farms/RegisterFarmComponents.h"
+#include "game/ai/RegisterBaseActorComponents.h"
 #include "game/foundation/data/GameDataRegistration.h"
 #include "game/presentation/RegisterPresentationComponents.h"
 #include "game/ui/RegisterUIGameComponents.h"
@@ -44,6 +46,8 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterBuildingComponents(registry);
     RegisterResourceComponents(registry);
     RegisterStorageComponents(registry);
+    RegisterFarmComponents(registry);
+    RegisterBaseActorComponents(registry);
     RegisterAltarComponents(registry);
     RegisterFoundationComponents(registry);
     RegisterCombatComponents(registry);

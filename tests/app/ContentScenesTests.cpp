@@ -8,6 +8,11 @@
 #include "app/ComponentTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "game/base/areas/BaseArea.h"
+#include "game/base/worship/WorshipPlace.h"
+#include "game/base/worship/WorshipperSpawner.h"
+#include "game/foundation/data/GameResourcesData.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -57,6 +62,22 @@ TEST_F(ContentScenes, EveryTemplateInstantiates) {
             EXPECT_NE(w.world.Instantiate(*tmpl), nullptr);
         } catch (const Engine::LoadError& e) {
             ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// A spawned follower walks to the worship place of its area, and every follower needs a body.
+TEST_F(ContentScenes, EveryWorshipperSpawnerLiesInAnAreaWithAWorshipPlaceAndFollowersHaveBodies) {
+    auto central = w.world.assets().Get<GameResourcesData>("game_resources");
+    EXPECT_FALSE(central->farmerVisuals.empty());
+    EXPECT_FALSE(central->worshipperVisuals.empty());
+    for (const auto& name : FilesBelow(std::filesystem::path(BONEHOLD_CONTENT) / "scenes")) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(w.world.scenes().LoadSceneNow(name).ok());
+        for (WorshipperSpawner* spawner : w.world.FindObjectsOfType<WorshipperSpawner>(true)) {
+            BaseArea* area = spawner->GetComponentInParent<BaseArea>();
+            ASSERT_NE(area, nullptr) << spawner->name();
+            EXPECT_NE(area->GetComponentInChildren<WorshipPlace>(true), nullptr) << spawner->name();
         }
     }
 }

@@ -8,9 +8,12 @@
 #include "engine/scene/World.h"
 #include "engine/time/Awaitables.h"
 #include "engine/time/RoutineScheduler.h"
+#include "engine/time/Tweens.h"
+#include "game/ai/AIFarmer.h"
 #include "game/base/resources/BaseLookups.h"
 #include "game/base/resources/Gatherer.h"
 #include "game/base/resources/Loot.h"
+#include "game/foundation/data/GameResourcesData.h"
 #include "game/foundation/core/GameTime.h"
 #include "game/presentation/sound/Sounds.h"
 #include "game/publisher/HalvaneManager.h"
@@ -116,9 +119,25 @@ void ResourceDeposit::SpawnPhysicalLoot(Engine::Transform* flyTarget) {
     }
 }
 
+// Each unit lands on the farmer's stack as its own item; the stack top is taken once, at the throw.
 void ResourceDeposit::SpawnBotLoot(AIFarmer* farmer) {
-    // Filled in by its own issue: the farmer's carried stack and storage.
-    (void)farmer;
+    if (!_gatheringEnabled || !data || !farmer) return;
+    const Engine::Vector3 at = transform().position();
+    BaseLookups::Play3D(data->lootSpawnSound, at);
+    const GameResourcesData* central = BaseLookups::CentralData();
+    const Engine::TemplateRef visual = central ? central->GetResourceVisual(data->lootType) : nullptr;
+    if (!visual) return;
+    const Engine::Vector3 top = farmer->GetStackTopPosition();
+    const Engine::Ref<AIFarmer> carrier(farmer);
+    const int units = data->lootStacksPerHit * data->amountPerStack;
+    for (int i = 0; i < units; ++i) {
+        Engine::GameObject* item = world().Instantiate(*visual, at, Engine::Quaternion::identity());
+        const Engine::Ref<Engine::Transform> landed(&item->transform());
+        Engine::Tweens::Jump(item->transform(), top, 2.0f, 1, 0.25f).OnComplete([carrier, landed] {
+            AIFarmer* f = carrier.Get();
+            if (f && landed) f->AddResourceToStorage(1, landed.Get());
+        });
+    }
 }
 
 Engine::Routine ResourceDeposit::RegrowSequence() {
