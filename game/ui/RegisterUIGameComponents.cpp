@@ -1,5 +1,6 @@
 #include "game/ui/RegisterUIGameComponents.h"
 
+#include "game/ui/UIAdDisclaimer.h"
 #include "game/ui/UIBasePanel.h"
 #include "game/ui/UIInventory.h"
 #include "game/ui/UILevelXpBar.h"
@@ -43,6 +44,7 @@
 void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIManager>("UIManager");
     registry.Register<UIBasePanel>("UIBasePanel");
+    registry.Register<UIAdDisclaimer>("UIAdDisclaimer");
     registry.Register<UIRateUsPopup>("UIRateUsPopup");
     registry.Register<UILevelXpBar>("UILevelXpBar");
     registry.Register<UIArmyCounter>("UIArmyCounter");

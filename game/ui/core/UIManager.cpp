@@ -11,10 +11,13 @@
 #include "engine/ui/UITweens.h"
 #include "game/base/controls/CameraManager.h"
 #include "game/foundation/core/The.h"
+#include "game/foundation/data/GameUtils.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/foundation/scenes/CoreSceneManager.h"
 #include "game/publisher/HalvaneManager.h"
+#include "game/ui/UIBasePanel.h"
 #include "game/ui/UIRateUsPopup.h"
+#include "game/ui/UISettingsPopup.h"
 
 bool UIManager::PopupSettings::IsActive() const {
     UIPopup* popup = popupObj.Get();
@@ -178,6 +181,13 @@ Engine::Tween UIManager::ToggleBlackFade(bool value, float duration) {
     return Engine::UITweens::Fade(*image, value ? 1.0f : 0.0f, duration).OnComplete([fade, value] {
         if (!value && fade) fade->gameObject().SetActive(false);
     });
+}
+
+bool UIManager::IsAdSaveUI() const {
+    if (GameUtils::IsScene(GameUtils::COMBAT_SCENE)) return false;
+    if (const UIBasePanel* panel = GetPanel<UIBasePanel>(); panel && panel->isActiveAndEnabled()) return true;
+    const UISettingsPopup* settings = GetPopup<UISettingsPopup>();
+    return settings && settings->isActiveAndEnabled();
 }
 
 bool UIManager::CanShowRate(const std::string& objectiveId) {

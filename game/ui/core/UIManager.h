@@ -80,8 +80,9 @@ public:
     void RestorePanel();
     void HideAllPopups();
     bool AnyActivePopup() const { return ActivePopupCount() > 0; }
-    // Filled in by its own issue.
-    bool IsAdSaveUI() const { return false; }
+    // Where an interstitial's countdown may run: the base panel or the settings popup is shown,
+    // never in the battle scene.
+    bool IsAdSaveUI() const;
     int ActivePopupCount() const { return static_cast<int>(_activePopups.size()); }
     Engine::Canvas* GetCanvas() const { return _canvas.Get(); }
     UIPanel* GetActivePanel() const { return _activePanel.Get(); }
