@@ -9,6 +9,7 @@
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUIComponents.h"
 #include "game/base/character/RegisterPlayerComponents.h"
+#include "game/combat/RegisterBattleComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/devtools/RegisterDevtoolsComponents.h"
 #include "game/foundation/core/RegisterFoundationComponents.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterAltarComponents(registry);
     RegisterFoundationComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterBattleComponents(registry);
     RegisterDevtoolsComponents(registry);
     RegisterPresentationComponents(registry);
     RegisterUIGameComponents(registry);

@@ -4,6 +4,7 @@
 #include "game/foundation/save/SaveController.h"
 
 #include <algorithm>
+#include <limits>
 
 bool CombatInstance::combatWon = false;
 bool CombatInstance::combatInitiated = false;
@@ -58,7 +59,11 @@ bool CombatInstance::CheckXpGain() {
     if (GameUtils::IsMaxLevel()) return false;
     bool result = false;
     if (combatWon) {
-        SaveController::General().scenarioIndex += 1;
+        // A stored index below 1 (an empty record reads 0, a tampered one less) would swallow wins
+        // while the zero-based index stays 0; the highest index does not wrap.
+        int32_t& index = SaveController::General().scenarioIndex;
+        index = std::max(index, 1);
+        if (index < std::numeric_limits<int32_t>::max()) index += 1;
         combatWon = false;
         result = true;
     }

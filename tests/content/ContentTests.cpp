@@ -17,13 +17,17 @@
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Template.h"
+#include "game/base/buildings/RegisterBuildingComponents.h"
 #include "game/base/character/RegisterPlayerComponents.h"
+#include "game/combat/CombatInitiator.h"
 #include "game/combat/CombatLevelLayout.h"
 #include "game/combat/Level.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/RegisterBattleComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/combat/StrategyManager.h"
 #include "game/combat/TowerUnit.h"
+#include "game/combat/UnitSpawner.h"
 #include "game/foundation/core/The.h"
 #include "game/foundation/data/AnimationClipList.h"
 #include "game/foundation/data/BuildingUpgradeData.h"
@@ -357,6 +361,8 @@ TEST_F(ContentTest, EveryLevelSetsUpBothTeamsAndEveryTower) {
     Engine::RegisterAnimationComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterBuildingComponents(registry);
+    RegisterBattleComponents(registry);
     RegisterPresentationComponents(registry);
     auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
     ASSERT_TRUE(data->units->statusPrefab && data->units->unitVisualPrefab);
@@ -380,6 +386,12 @@ TEST_F(ContentTest, EveryLevelSetsUpBothTeamsAndEveryTower) {
         ASSERT_NE(layout, nullptr);
         ASSERT_TRUE(layout->levelMiddle);
         EXPECT_NE(layout->levelMiddle->Find("Ground"), nullptr);
+
+        const auto initiators = root->GetComponentsInChildren<CombatInitiator>(true);
+        ASSERT_EQ(initiators.size(), 1u) << "one begin-battle area";
+        EXPECT_TRUE(initiators[0]->interactionArea);
+        for (UnitSpawner* guard : root->GetComponentsInChildren<UnitSpawner>(true))
+            EXPECT_EQ(data->units->map.count(guard->unitId), 1u) << guard->gameObject().name;
 
         controller->SetLevel(level);
         for (int32_t team : {0, 1}) {
