@@ -36,6 +36,12 @@ std::set<std::string>& WarnedVisuals() {
     return warned;
 }
 
+// Shot templates already reported as unable to fly.
+std::set<std::string>& WarnedShots() {
+    static std::set<std::string> warned;
+    return warned;
+}
+
 void WarnVisualOnce(const Engine::TemplateRef& prefab) {
     const std::string key = prefab ? prefab->id() : std::string();
     if (!WarnedVisuals().insert(key).second) return;
@@ -63,7 +69,10 @@ void Projectile::RegisterFields(Engine::TypeBinding<Projectile>& b) {
     b.Field("onOnTargetHitSound", &Projectile::onOnTargetHitSound);
 }
 
-void Projectile::ResetForTests() { WarnedVisuals().clear(); }
+void Projectile::ResetForTests() {
+    WarnedVisuals().clear();
+    WarnedShots().clear();
+}
 
 void Projectile::Setup(int32_t teamId, Unit* caster, ITargetable* target, Ability* ability) {
     if (!_initialized) {
@@ -99,6 +108,14 @@ void Projectile::Setup(int32_t teamId, Unit* caster, ITargetable* target, Abilit
         _flyTime = maxFlyTime;
     }
     if (!std::isfinite(_flyTime) || _flyTime <= 0.0f) _flyTime = ShortestFlyTime;
+    if (!_rb) {
+        // Nothing could move it: parked at once rather than left idle in the world for ever.
+        const std::string key = _prefab ? _prefab->id() : gameObject().name;
+        if (WarnedShots().insert(key).second)
+            Engine::Log::Warning("Combat", "Cannot use projectile template \"" + key + "\" without a rigid body; skipped.");
+        ReturnToPool();
+        return;
+    }
     _flying = true;
 }
 

@@ -19,6 +19,7 @@
 #include "game/combat/UnitSpot.h"
 #include "game/combat/UnitStatusDisplay.h"
 #include "game/combat/WatchtowerUnit.h"
+#include "game/combat/ZoneEffectApplicator.h"
 
 void RegisterCombatComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Unit>("Unit");
@@ -41,4 +42,5 @@ void RegisterCombatComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CombatSceneManager>("CombatSceneManager");
     registry.Register<Projectile>("Projectile");
     registry.Register<TickEffector>("TickEffector");
+    registry.Register<ZoneEffectApplicator>("ZoneEffectApplicator");
 }

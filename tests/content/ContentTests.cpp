@@ -13,6 +13,7 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/scene/AssetStore.h"
 #include "engine/scene/JsonFile.h"
@@ -23,11 +24,14 @@
 #include "game/combat/CombatLevelLayout.h"
 #include "game/combat/Level.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/Projectile.h"
 #include "game/combat/RegisterBattleComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/combat/StrategyManager.h"
 #include "game/combat/TowerUnit.h"
 #include "game/combat/UnitSpawner.h"
+#include "game/foundation/core/PoolableVFX.h"
+#include "game/foundation/core/RegisterFoundationComponents.h"
 #include "game/foundation/core/The.h"
 #include "game/foundation/data/AnimationClipList.h"
 #include "game/foundation/data/BuildingUpgradeData.h"
@@ -425,6 +429,49 @@ TEST_F(ContentTest, EveryLevelSetsUpBothTeamsAndEveryTower) {
         hw.world.FlushDestroyed();
     }
     The::ResetForTests();
+}
+
+TEST_F(ContentTest, ShotsCanFlyAndAurasTickOnTheirTarget) {
+    ASSERT_EQ(LoadAllData(), std::vector<std::string>{});
+    Engine::ComponentRegistry& registry = hw.registry();
+    Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterRenderComponents(registry);
+    RegisterCombatComponents(registry);
+    RegisterPresentationComponents(registry);
+    RegisterFoundationComponents(registry);
+    auto data = hw.world.assets().Get<GameResourcesData>("game_resources");
+    // A visual is usable when its copies can go back to their pool.
+    auto isPooledVisual = [&](const Engine::TemplateRef& visual) {
+        return visual && hw.world.Instantiate(*visual)->GetComponent<PoolableVFX>() != nullptr;
+    };
+    ASSERT_TRUE(data->defaultProjectilePrefab);
+    EXPECT_TRUE(isPooledVisual(data->defaultHitEffect));
+    size_t shots = 0;
+    size_t auras = 0;
+    for (const auto& [id, ability] : data->abilities->map) {
+        SCOPED_TRACE(id);
+        if (ability->type == AbilityData::Type::Projectile) {
+            ++shots;
+            const Engine::TemplateRef prefab =
+                ability->projectilePrefab ? ability->projectilePrefab : data->defaultProjectilePrefab;
+            Engine::GameObject* shot = hw.world.Instantiate(*prefab);
+            auto* projectile = shot->GetComponent<Projectile>();
+            ASSERT_NE(projectile, nullptr);
+            EXPECT_NE(shot->GetComponent<Engine::Rigidbody>(), nullptr);
+            EXPECT_TRUE(isPooledVisual(projectile->hitEffectPrefab ? projectile->hitEffectPrefab
+                                                                   : data->defaultHitEffect));
+        }
+        if (ability->type == AbilityData::Type::Aura) {
+            ++auras;
+            EXPECT_TRUE(ability->impact == AbilityData::Impact::Target || ability->impact == AbilityData::Impact::AoE);
+            EXPECT_GT(ability->tickTime, 0.0f);
+            EXPECT_TRUE(isPooledVisual(ability->spellVfx ? ability->spellVfx : data->defaultLaunchEffect));
+        }
+    }
+    EXPECT_GE(shots, 3u);
+    EXPECT_GE(auras, 1u);
+    hw.world.DestroySceneObjects();
+    hw.world.FlushDestroyed();
 }
 
 } // namespace

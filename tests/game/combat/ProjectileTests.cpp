@@ -233,4 +233,127 @@ TEST_F(Shots, AReturnedShotStartsAFreshFlight) {
     EXPECT_EQ(StepsUntilDone(second, 400), 267);
 }
 
+TEST_F(Shots, ACurveFollowsTheChordPlusItsSidewaysAndUpwardCurves) {
+    Unit* caster = MakeUnit(Fighter(), 0);
+    // Sideways 2t, up 1 all along.
+    nlohmann::json fields = {{"trajectory", 3}};
+    fields["horizontalCurve"] = {{"curve", {{0, 0, 2, 2}, {1, 2, 2, 2}}}};
+    fields["verticalCurve"] = {{"curve", {{0, 1, 0, 0}, {1, 1, 0, 0}}}};
+    caster->Combat()->AddAbility("shot", Shooting(ShotTemplate("projectiles/curve", fields)));
+    Unit* target = MakeUnit(Fighter(), 1);
+    target->transform().SetPosition({0, 0, 10});
+    Projectile* shot = Fire(caster, target, {0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FLOAT_EQ(shot->FlyTime(), 5.075f);
+    const Engine::Vector3 mid = shot->PathPoint(0.5f);
+    EXPECT_FLOAT_EQ(mid.x, 1.0f);
+    EXPECT_FLOAT_EQ(mid.y, 1.0f);
+    EXPECT_FLOAT_EQ(mid.z, 5.0f);
+    // Past its fly time the chord stays at the end while the curves are read at the unclamped time.
+    const Engine::Vector3 late = shot->PathPoint(1.04f);
+    EXPECT_FLOAT_EQ(late.x, 2.0f);
+    EXPECT_FLOAT_EQ(late.z, 10.0f);
+
+    // The body lands on the path point of each step's elapsed time.
+    for (int step = 0; step < 100; ++step) w.Step();
+    const Engine::Vector3 expected = shot->PathPoint(shot->ElapsedFlyTime() / shot->FlyTime());
+    const Engine::Vector3 at = shot->transform().position();
+    EXPECT_NEAR(at.x, expected.x, 1e-4f);
+    EXPECT_NEAR(at.y, expected.y, 1e-4f);
+    EXPECT_NEAR(at.z, expected.z, 1e-4f);
+    EXPECT_FLOAT_EQ(expected.y, 1.0f);
+    EXPECT_EQ(StepsUntilDone(shot, 400), 167) << "impacts at step 267 like any arc of 5.075 s";
+}
+
+struct ChaseCase {
+    const char* name;
+    int trajectory;
+    int32_t health;
+};
+
+class ArcChase : public Shots, public ::testing::WithParamInterface<ChaseCase> {};
+
+const ChaseCase ChaseCases[] = {
+    {"ParabolicLandsWhereTheTargetWas", 2, 100},
+    {"HomingParabolicFollowsTheTarget", 4, 90},
+};
+
+TEST_P(ArcChase, AnArcAtATargetThatMovedAway) {
+    const ChaseCase& c = GetParam();
+    Unit* caster = Place(0, {0, 0, -30});
+    caster->Combat()->AddAbility("shot", Shooting(ShotTemplate("projectiles/chase", {{"trajectory", c.trajectory}})));
+    Unit* target = Place(1, {0, 0, 10});
+    // Wide enough to meet the arc's end, one metre over the target's root.
+    target->GetComponent<Engine::SphereCollider>()->radius = 1.2f;
+    Projectile* shot = Fire(caster, target, {0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    target->transform().SetPosition({4, 0, 10});
+    EXPECT_GT(StepsUntilDone(shot, 400), 0);
+    EXPECT_EQ(target->Health(), c.health);
+    EXPECT_EQ(HitVisuals(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcChase, ::testing::ValuesIn(ChaseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Shots, AnAreaShotHitsTheEnemiesAroundItsContactPoint) {
+    Unit* caster = Place(0, {0, 0, -30});
+    auto data = Shooting(ShotTemplate("projectiles/straight", {}));
+    data->impact = AbilityData::Impact::AoE;
+    data->aoeRadius = 2.0f;
+    caster->Combat()->AddAbility("shot", data);
+    Unit* struck = Place(1, {0, 0, 6});
+    Unit* beside = Place(1, {1.5f, 0, 6});
+    Unit* outside = Place(1, {3, 0, 6});
+    Unit* mate = Place(0, {-1, 0, 6});
+    Projectile* shot = Fire(caster, struck, {0, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(StepsUntilDone(shot, 100), 27);
+    EXPECT_EQ(struck->Health(), 90);
+    EXPECT_EQ(beside->Health(), 90);
+    EXPECT_EQ(outside->Health(), 100);
+    EXPECT_EQ(mate->Health(), 100);
+    EXPECT_EQ(HitVisuals(), 1u);
+}
+
+struct BadShotCase {
+    const char* name;
+    const char* components;
+    bool makesACopy;
+};
+
+class BadShot : public Shots, public ::testing::WithParamInterface<BadShotCase> {};
+
+const BadShotCase BadShotCases[] = {
+    {"WithoutARigidBody", R"([{"type": "SphereCollider", "fields": {"radius": 0.15, "isTrigger": true}},
+                              {"type": "Projectile"}])", true},
+    {"WithoutAProjectile", R"([{"type": "Rigidbody", "fields": {"isKinematic": true}},
+                               {"type": "SphereCollider", "fields": {"radius": 0.15, "isTrigger": true}}])", false},
+};
+
+TEST_P(BadShot, ATemplateThatCannotFlyWarnsOnceAndIsParkedAtOnce) {
+    const BadShotCase& c = GetParam();
+    nlohmann::json root = {{"name", "Shot"}, {"components", nlohmann::json::parse(c.components)}};
+    Engine::TemplateRef bad = w.world.templates().Add("projectiles/bad", root);
+    Unit* caster = MakeUnit(Fighter(), 0);
+    caster->Combat()->AddAbility("shot", Shooting(bad));
+    Unit* enemy = Place(1, {0, 0, 6});
+    for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
+        Projectile* shot = Fire(caster, enemy, {0, 0, 0});
+        EXPECT_EQ(shot != nullptr, c.makesACopy);
+        if (shot) {
+            EXPECT_FALSE(shot->IsFlying());
+            EXPECT_FALSE(shot->gameObject().activeSelf()) << "back in its pool, not idle in the world";
+        }
+        w.Step(40);
+    }
+    EXPECT_EQ(enemy->Health(), 100);
+    EXPECT_EQ(w.captured.sink->Count(Engine::LogType::Warning), 1u);
+    Pool<Projectile>* pool = PoolManager::GetPool<Projectile>(bad);
+    EXPECT_EQ(pool ? pool->activeObjects.size() : 0u, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, BadShot, ::testing::ValuesIn(BadShotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
