@@ -35,6 +35,8 @@ public:
     void StartObjective();
     bool TryStartNextObjective();
     Objective* GetCurrentObjective() const { return _currentObjective.get(); }
+    // A handle that keeps the objective alive for whoever shows it after the next one is made.
+    std::shared_ptr<Objective> GetCurrentObjectiveHandle() const { return _currentObjective; }
     // The running entry's place in the list; -1 when none runs.
     int GetCurrentObjectiveIndex() const;
     void CompleteAnalyticsLevel(const ObjectiveData& data);
@@ -52,6 +54,6 @@ private:
     void CheckCompletedCurrentObjective();
 
     bool _currentCompleted = false;
-    std::unique_ptr<Objective> _currentObjective;
+    std::shared_ptr<Objective> _currentObjective;
     std::shared_ptr<const ObjectiveData> _currentObjectiveData;
 };

@@ -28,6 +28,18 @@
 #include "game/ui/world/UITextTimer.h"
 #include "game/ui/world/UIWorldLevelRequirement.h"
 #include "game/ui/UIRateUsPopup.h"
+#include "game/ui/UISettingsPopup.h"
+#include "game/ui/UIExitPopup.h"
+#include "game/ui/UIDeathPopup.h"
+#include "game/ui/UIPerkSelectionPopup.h"
+#include "game/ui/UIPerk.h"
+#include "game/ui/UILevelSelectPopup.h"
+#include "game/ui/UILevelSelectButton.h"
+#include "game/ui/UILevelCompletePanel.h"
+#include "game/ui/UILevelFailedPanel.h"
+#include "game/ui/UILevelUpPanel.h"
+#include "game/ui/UILevelUnlock.h"
+#include "game/ui/UIObjective.h"
 #include "game/ui/anim/FadeInOut.h"
 #include "game/ui/anim/UIButtonScaleAnim.h"
 #include "game/ui/anim/UIFadeAnim.h"
@@ -46,6 +58,18 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIBasePanel>("UIBasePanel");
     registry.Register<UIAdDisclaimer>("UIAdDisclaimer");
     registry.Register<UIRateUsPopup>("UIRateUsPopup");
+    registry.Register<UISettingsPopup>("UISettingsPopup");
+    registry.Register<UIExitPopup>("UIExitPopup");
+    registry.Register<UIDeathPopup>("UIDeathPopup");
+    registry.Register<UIPerkSelectionPopup>("UIPerkSelectionPopup");
+    registry.Register<UIPerk>("UIPerk");
+    registry.Register<UILevelSelectPopup>("UILevelSelectPopup");
+    registry.Register<UILevelSelectButton>("UILevelSelectButton");
+    registry.Register<UILevelCompletePanel>("UILevelCompletePanel");
+    registry.Register<UILevelFailedPanel>("UILevelFailedPanel");
+    registry.Register<UILevelUpPanel>("UILevelUpPanel");
+    registry.Register<UILevelUnlock>("UILevelUnlock");
+    registry.Register<UIObjective>("UIObjective");
     registry.Register<UILevelXpBar>("UILevelXpBar");
     registry.Register<UIArmyCounter>("UIArmyCounter");
     registry.Register<UIGoToBattle>("UIGoToBattle");

@@ -2,5 +2,15 @@
 
 #include "game/ui/core/UIPopup.h"
 
-// The popup asking whether to leave the game. Filled in by its own issue.
-class UIExitPopup : public UIPopup {};
+namespace Engine {
+template <class T> class TypeBinding;
+}
+
+// Asks whether to leave the game; leaving saves everything to storage first.
+class UIExitPopup : public UIPopup {
+public:
+    static void RegisterFields(Engine::TypeBinding<UIExitPopup>& b);
+
+    void OnStay();
+    void OnExit();
+};

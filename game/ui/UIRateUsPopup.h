@@ -2,5 +2,16 @@
 
 #include "game/ui/core/UIPopup.h"
 
-// The popup asking the player to rate the game. Filled in by its own issue.
-class UIRateUsPopup : public UIPopup {};
+namespace Engine {
+template <class T> class TypeBinding;
+}
+
+// Asks the player to rate the game; remembers the level it was shown at and the answer.
+class UIRateUsPopup : public UIPopup {
+public:
+    static void RegisterFields(Engine::TypeBinding<UIRateUsPopup>& b);
+
+    void Show(bool animate) override;
+    void OnRate();
+    void OnClose();
+};

@@ -97,7 +97,7 @@ public:
     static T* GetClosest(const std::vector<T*>& value, Engine::Vector3 from, int size = -1);
     // Of equal distances the highest index wins; -1 when empty.
     static int FindClosest(const std::vector<Engine::Vector3>& collection, Engine::Vector3 point);
-    // A new random order on every call.
+    // A new random order on every call, drawn from the engine's seedable random source.
     template <class T> static std::vector<T> Shuffle(const std::vector<T>& source);
     // In place; the same seed gives the same order.
     template <class T> static std::vector<T>& ShuffleSeeded(std::vector<T>& source, std::mt19937& mt);
@@ -165,8 +165,17 @@ template <class T> T* Extensions::GetClosest(const std::vector<T*>& value, Engin
 template <class T> std::vector<T> Extensions::Shuffle(const std::vector<T>& source) {
     std::vector<std::pair<std::pair<uint64_t, uint64_t>, size_t>> keyed;
     keyed.reserve(source.size());
-    static std::mt19937_64 keys{std::random_device{}()};
-    for (size_t i = 0; i < source.size(); ++i) keyed.push_back({{keys(), keys()}, i});
+    // Keys from the engine's random source, so a run's --seed repeats the order.
+    auto key = [] {
+        uint64_t k = 0;
+        for (int part = 0; part < 4; ++part)
+            k = (k << 16) | static_cast<uint64_t>(Engine::Random::Range(0, 0x10000));
+        return k;
+    };
+    for (size_t i = 0; i < source.size(); ++i) {
+        const uint64_t high = key();
+        keyed.push_back({{high, key()}, i});
+    }
     std::sort(keyed.begin(), keyed.end());
     std::vector<T> out;
     out.reserve(source.size());
