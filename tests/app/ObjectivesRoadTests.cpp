@@ -17,8 +17,8 @@ using TestSupport::RunResult;
 
 const std::string kDemoScript = std::string(BONEHOLD_CONTENT) + "/demo/main_road.jsonl";
 
-// The main road's objectives: the level objective stands first, the wood objective after it counts
-// the road's gathering and keeps its counter for the next run.
+// The main road's objectives: the wood objective stands first, counts the road's gathering and keeps
+// its counter for the next run; the level objective follows the field's upgrade.
 class ObjectivesRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,23 +49,22 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(ObjectivesRoad, ANewGameStartsTheLevelObjectiveAndReportsLevelOne) {
+TEST_F(ObjectivesRoad, AfterTheFieldsUpgradeTheLevelObjectiveStartsAndReportsLevelOne) {
+    StorePlayer(R"({"completedObjectives":["gather_wood_1","upgrade_pumpkin_field_1"],"level":1})");
     RunResult run = Run(true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Objectives: started win_battles_1 (index 0)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Objectives: started win_battles_1 (index 2)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Analytics: level_start 1"), std::string::npos) << run.output;
 }
 
-TEST_F(ObjectivesRoad, TheWoodObjectiveCountsTheRoadsGatheringAndKeepsItsCounter) {
-    StorePlayer(R"({"completedObjectives":["win_battles_1"],"level":1})");
+TEST_F(ObjectivesRoad, ANewGamesWoodObjectiveCountsTheRoadsGatheringAndKeepsItsCounter) {
     RunResult first = Run(true);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("Objectives: started gather_wood_1 (index 1)"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Objectives: started gather_wood_1 (index 0)"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Objectives: completed gather_wood_1"), std::string::npos) << first.output;
     const nlohmann::json player = StoredPlayer();
     EXPECT_GE(player.value("currentObjectiveIntValue", 0), 5) << player.dump();
-    EXPECT_EQ(player.value("completedObjectives", nlohmann::json::array()), nlohmann::json::array({"win_battles_1"}))
-        << player.dump();
+    EXPECT_EQ(player.value("completedObjectives", nlohmann::json::array()), nlohmann::json::array()) << player.dump();
 
     RunResult second = Run(false);
     ASSERT_EQ(second.exitCode, 0) << second.output;
