@@ -57,11 +57,16 @@ protected:
 };
 
 TEST_F(GameSound, ANewGameHasMusicThatTheMusicSwitchSilences) {
+    EXPECT_GE(Rms("--seconds 30", 10.0, 30.0), 0.003);
+    // The base has sounds of its own (the worshippers chant), so the switch is heard with sounds off.
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::create_directories(dir / "data");
+    StoreSettings(R"({"hapticsOn":true,"musicOn":true})");
     const double music = Rms("--seconds 30", 10.0, 30.0);
     EXPECT_GE(music, 0.003);
     std::filesystem::remove_all(dir / "data");
     std::filesystem::create_directories(dir / "data");
-    StoreSettings(R"({"hapticsOn":true,"soundsOn":true})");
+    StoreSettings(R"({"hapticsOn":true})");
     EXPECT_LT(Rms("--seconds 30", 10.0, 30.0), music / 10.0);
 }
 
