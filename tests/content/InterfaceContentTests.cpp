@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneInterfaceTest,
     ::testing::Values(SceneInterface{"__BaseScene",
                                      {"UIBasePanel", "UILevelUpPanel"},
-                                     {"UISettingsPopup", "UIRateUsPopup", "UIExitPopup", "UILevelSelectPopup"}}),
+                                     {"UISettingsPopup", "UIRateUsPopup", "UIExitPopup", "UILevelSelectPopup"}},
+                      SceneInterface{"__CombatScene",
+                                     {"UICombatPanel", "UILevelCompletePanel", "UILevelFailedPanel"},
+                                     {"UISettingsPopup", "UIDeathPopup", "UIPerkSelectionPopup"}}),
     [](const auto& info) { return std::string(info.param.scene).substr(2); });
 
 // The perk cards read the tier from the id's last character.
