@@ -34,27 +34,9 @@ void Collider::FillPose(ColliderShape& shape, const Transform& t, Vector3 local)
 
 Bounds Collider::bounds() const {
     ColliderShape s = WorldShape();
-    Vector3 extents;
-    switch (s.kind) {
-    case ColliderShape::Kind::Sphere:
-        extents = Vector3(s.radius, s.radius, s.radius);
-        break;
-    case ColliderShape::Kind::Box:
-        for (int i = 0; i < 3; ++i) {
-            Vector3 axis;
-            axis[i] = 1;
-            Vector3 a = s.rotation * axis;
-            for (int k = 0; k < 3; ++k) extents[k] += std::fabs(a[k]) * s.halfExtents[i];
-        }
-        break;
-    case ColliderShape::Kind::Capsule: {
-        Vector3 a = s.CapsuleAxis() * s.CapsuleHalfSegment();
-        extents =
-            Vector3(std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)) + Vector3(s.radius, s.radius, s.radius);
-        break;
-    }
-    }
-    return Bounds(s.center, extents * 2.0f);
+    const Vector3 segment =
+        s.kind == ColliderShape::Kind::Capsule ? s.CapsuleAxis() * s.CapsuleHalfSegment() : Vector3();
+    return Bounds(s.center, s.BoxExtents(segment) * 2.0f);
 }
 
 void Collider::OnEnable() {

@@ -14,6 +14,29 @@ float ColliderShape::CapsuleHalfSegment() const {
     return std::max(0.0f, height * 0.5f - radius);
 }
 
+Vector3 ColliderShape::BoxExtents(Vector3 capsuleHalfSegment) const {
+    Vector3 extents;
+    switch (kind) {
+    case Kind::Sphere:
+        extents = Vector3(radius, radius, radius);
+        break;
+    case Kind::Capsule: {
+        const Vector3 a = capsuleHalfSegment;
+        extents = Vector3(std::fabs(a.x) + radius, std::fabs(a.y) + radius, std::fabs(a.z) + radius);
+        break;
+    }
+    case Kind::Box:
+        for (int i = 0; i < 3; ++i) {
+            Vector3 axis;
+            axis[i] = 1;
+            Vector3 a = rotation * axis;
+            for (int k = 0; k < 3; ++k) extents[k] += std::fabs(a[k]) * halfExtents[i];
+        }
+        break;
+    }
+    return extents;
+}
+
 float ColliderShape::HalfHeight() const {
     switch (kind) {
     case Kind::Sphere:

@@ -25,6 +25,9 @@ struct ColliderShape {
     // The capsule's axis in world space and the half length of its inner segment.
     Vector3 CapsuleAxis() const;
     float CapsuleHalfSegment() const;
+    // Half the size of the world box round the shape. A capsule's half segment (axis times half
+    // length) comes from the caller, since the physics world keeps it worked out per move.
+    Vector3 BoxExtents(Vector3 capsuleHalfSegment) const;
     // How far the shape reaches up and down from its centre, and across (the radius of the upright
     // cylinder round its centre that holds it; exact for spheres and upright capsules).
     float HalfHeight() const;

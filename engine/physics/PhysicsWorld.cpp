@@ -632,25 +632,7 @@ struct PhysicsWorld::Impl {
     // threshold), and the exact tests decide, so the room only costs a test now and then.
     static void RoomyBox(const PhysicsProxy& p, Vector3& min, Vector3& max) {
         const ColliderShape& s = p.world;
-        Vector3 extents;
-        switch (s.kind) {
-        case ColliderShape::Kind::Sphere:
-            extents = Vector3(s.radius, s.radius, s.radius);
-            break;
-        case ColliderShape::Kind::Capsule: {
-            Vector3 a = p.axis * p.half;
-            extents = Vector3(std::fabs(a.x) + s.radius, std::fabs(a.y) + s.radius, std::fabs(a.z) + s.radius);
-            break;
-        }
-        case ColliderShape::Kind::Box:
-            for (int i = 0; i < 3; ++i) {
-                Vector3 axis;
-                axis[i] = 1;
-                Vector3 a = s.rotation * axis;
-                for (int k = 0; k < 3; ++k) extents[k] += std::fabs(a[k]) * s.halfExtents[i];
-            }
-            break;
-        }
+        Vector3 extents = s.BoxExtents(p.axis * p.half);
         // The threshold, the least size a built shape has, and float rounding with room to spare.
         const float room = gContactBreakingThreshold + 0.05f;
         extents += Vector3(room, room, room);
