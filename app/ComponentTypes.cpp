@@ -20,6 +20,8 @@
 #include "engine/nav/NavComponents.h"
 #include "game/base/controls/RegisterBaseControlsComponents.h"
 #include "game/base/altars/RegisterAltarComponents.h"
+#include "game/base/areas/RegisterAreaComponents.h"
+#include "game/base/shrine/RegisterShrineComponents.h"
 #include "game/base/buildings/RegisterBuildingComponents.h"
 #include "game/base/resources/RegisterResourceComponents.h"
 #include "game/base/storages/RegisterStorageComponents.h"
@@ -50,6 +52,8 @@ void RegisterGameTypes(Engine::World& world) {
     RegisterFarmComponents(registry);
     RegisterBaseActorComponents(registry);
     RegisterAltarComponents(registry);
+    RegisterAreaComponents(registry);
+    RegisterShrineComponents(registry);
     RegisterFoundationComponents(registry);
     RegisterCombatComponents(registry);
     RegisterBattleComponents(registry);

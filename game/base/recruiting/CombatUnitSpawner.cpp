@@ -38,8 +38,21 @@ void CombatUnitSpawner::OnDisable() {
     UIArmyOfferPopup::onSkipToFullArmyRewarded.Remove(_skipHandler);
 }
 
+// Without a unit database nothing can be checked, and the level controller decides.
+bool CombatUnitSpawner::HasKnownUnit() const {
+    if (!data) return false;
+    const GameResourcesData* central = The::Resources ? The::Resources->database.get() : nullptr;
+    if (!central || !central->units) return true;
+    auto found = central->units->map.find(data->unitId);
+    return found != central->units->map.end() && found->second;
+}
+
 void CombatUnitSpawner::Init(Building* owner) {
     BuildingComponent::Init(owner);
+    // A kind the database lacks would count recruits into the army that never exist.
+    if (data && !HasKnownUnit())
+        Engine::Log::Error("Recruiting", "Unknown unit kind \"" + data->unitId + "\" on " + gameObject().name +
+                                             ": nothing is recruited");
     const GameResourcesData* central = The::Resources ? The::Resources->database.get() : nullptr;
     if (central && central->unitSpawnerProgress) {
         Engine::Transform* root = The::UIWorld ? &The::UIWorld->transform() : nullptr;
@@ -64,7 +77,8 @@ void CombatUnitSpawner::Refresh() {
 
 void CombatUnitSpawner::UpdateCapacity() {
     const int32_t level = building ? building->GetLevel() : 0;
-    _capacity = data ? data->GetUnitCountForLevel(level) : 0;
+    const bool known = HasKnownUnit();
+    _capacity = known ? data->GetUnitCountForLevel(level) : 0;
     if (_spawnedUnits < _capacity) {
         _atCapacity = false;
         ToggleInProgressVfx(true);
@@ -72,7 +86,7 @@ void CombatUnitSpawner::UpdateCapacity() {
         // Still not at capacity at level 0, so the effect plays there too.
         ToggleInProgressVfx(!_atCapacity);
     }
-    if (data) CombatInstance::UpdateUnitCapacity(data->unitId, _capacity);
+    if (known) CombatInstance::UpdateUnitCapacity(data->unitId, _capacity);
 }
 
 void CombatUnitSpawner::ToggleInProgressVfx(bool value) {
@@ -106,11 +120,14 @@ void CombatUnitSpawner::GameUpdate(float deltaTime) {
 }
 
 void CombatUnitSpawner::Spawn(int32_t count) {
-    if (!data || count <= 0) return;
+    if (count <= 0 || !HasKnownUnit()) return;
     CombatInstance::AddToArmy(data->unitId, count);
     LevelController* controller = The::LevelController.Get();
     const Engine::Vector3 origin = spawnPoint ? spawnPoint->position() : transform().position();
-    for (int32_t i = 0; i < count && controller; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
+        Engine::Log::Debug("Recruiting", "Recruited " + data->unitId + " (" + std::to_string(_spawnedUnits + i + 1) +
+                                             "/" + std::to_string(_capacity) + ")");
+        if (!controller) continue;
         const Engine::Vector3 position = origin + Utils::RandomPointInAnnulusVector3(0.5f, 1.0f);
         AIUnit* unit = controller->CreateUnit(0, data->unitId, position, StrategyManager::Orders::Defend,
                                               UnitBehaviourTree::BehaviourType::Unset);
@@ -120,8 +137,6 @@ void CombatUnitSpawner::Spawn(int32_t count) {
         unit->transform().SetRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
         if (auto* avoidance = unit->GetComponent<Engine::LocalAvoidance>()) avoidance->SetEnabled(false);
     }
-    Engine::Log::Debug("Recruiting", data->unitId + " recruited: " + std::to_string(_spawnedUnits + count) + "/" +
-                                         std::to_string(_capacity));
     _spawnedUnits += count;
     if (_spawnedUnits >= _capacity) {
         _atCapacity = true;

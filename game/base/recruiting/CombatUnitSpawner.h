@@ -50,6 +50,7 @@ public:
 
 private:
     void OnSkipToFullArmy();
+    bool HasKnownUnit() const;
 
     Engine::Ref<UIUnitSpawnerProgress> _uiProgress;
     float _spawnTimer = 0.0f;

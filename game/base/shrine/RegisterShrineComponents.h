@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+
+void RegisterShrineComponents(Engine::ComponentRegistry& registry);
