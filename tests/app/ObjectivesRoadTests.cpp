@@ -17,8 +17,8 @@ using TestSupport::RunResult;
 
 const std::string kDemoScript = std::string(BONEHOLD_CONTENT) + "/demo/main_road.jsonl";
 
-// The main road's objectives: the wood objective stands first, counts the road's gathering and keeps
-// its counter for the next run; the level objective follows the field's upgrade.
+// The main road's objectives: the wood objective stands first, counts the road's gathering and is claimed
+// from the card, which holds for the next run; the level objective follows the field's upgrade.
 class ObjectivesRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,18 +57,22 @@ TEST_F(ObjectivesRoad, AfterTheFieldsUpgradeTheLevelObjectiveStartsAndReportsLev
     EXPECT_NE(run.output.find("Analytics: level_start 1"), std::string::npos) << run.output;
 }
 
-TEST_F(ObjectivesRoad, ANewGamesWoodObjectiveCountsTheRoadsGatheringAndKeepsItsCounter) {
+TEST_F(ObjectivesRoad, ANewGamesWoodObjectiveCountsTheRoadsGatheringAndItsClaimHoldsInTheNextRun) {
     RunResult first = Run(true);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Objectives: started gather_wood_1 (index 0)"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Objectives: completed gather_wood_1"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Objectives: claimed gather_wood_1"), std::string::npos) << first.output;
     const nlohmann::json player = StoredPlayer();
-    EXPECT_GE(player.value("currentObjectiveIntValue", 0), 5) << player.dump();
-    EXPECT_EQ(player.value("completedObjectives", nlohmann::json::array()), nlohmann::json::array()) << player.dump();
+    const auto completed = player.value("completedObjectives", nlohmann::json::array());
+    ASSERT_FALSE(completed.empty()) << player.dump();
+    EXPECT_EQ(completed[0], "gather_wood_1") << player.dump();
 
+    // The claimed objective is not started again: the next run goes on from the saved list.
     RunResult second = Run(false);
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("Objectives: completed gather_wood_1"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Objectives: started gather_wood_1"), std::string::npos) << second.output;
+    EXPECT_EQ(StoredPlayer().value("completedObjectives", nlohmann::json::array()), completed);
 }
 
 } // namespace
