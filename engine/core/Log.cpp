@@ -1,19 +1,27 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace Engine {
 
 namespace {
+// Workers log too: the lists are guarded, sinks see one entry at a time, and hooks run outside the
+// lock on the logging thread (a hook may log; it must not wait for itself).
 struct LogState {
-    LogLevel level = LogLevel::Info;
+    std::atomic<LogLevel> level{LogLevel::Info};
+    std::mutex mutex;
+    std::mutex sinkMutex;
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
     std::map<int, LogHook> hooks;
     int nextHookId = 1;
-    bool inHook = false;
 };
+// Per thread: a hook that logs must not recurse into itself, while another thread's entries still
+// reach the hooks.
+thread_local bool inHook = false;
 LogState& State() {
     static LogState state;
     return state;
@@ -33,21 +41,28 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, LogType type, std::string_view channel, std::string_view message,
                 std::string_view stackTrace) {
     LogState& s = State();
-    if (type != LogType::Exception && level < s.level) return;
+    if (type != LogType::Exception && level < s.level.load(std::memory_order_relaxed)) return;
     LogEntry entry{level, type, std::string(channel), std::string(message), std::string(stackTrace)};
-    auto sinks = s.sinks;
-    for (auto& sink : sinks) sink->Write(entry);
-    // A hook that logs must not recurse into itself.
-    if (s.inHook) return;
-    s.inHook = true;
-    auto hooks = s.hooks;
+    std::vector<std::shared_ptr<LogSink>> sinks;
+    std::map<int, LogHook> hooks;
+    {
+        std::lock_guard lock(s.mutex);
+        sinks = s.sinks;
+        if (!inHook) hooks = s.hooks;
+    }
+    {
+        std::lock_guard lock(s.sinkMutex);
+        for (auto& sink : sinks) sink->Write(entry);
+    }
+    if (inHook || hooks.empty()) return;
+    inHook = true;
     for (auto& [id, hook] : hooks) {
         try {
             hook(entry.message, entry.stackTrace, type);
         } catch (...) {
         }
     }
-    s.inHook = false;
+    inHook = false;
 }
 
 void Log::Trace(std::string_view c, std::string_view m) { Write(LogLevel::Trace, LogType::Log, c, m); }
@@ -60,7 +75,7 @@ void Log::Exception(std::string_view c, std::string_view m, std::string_view st)
 }
 
 void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::GetLevel() { return State().level; }
+LogLevel Log::GetLevel() { return State().level.load(); }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {{"trace", LogLevel::Trace},
@@ -77,27 +92,42 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { State().sinks.push_back(std::move(sink)); }
-void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
-    auto& sinks = State().sinks;
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.push_back(std::move(sink));
 }
-void Log::ClearSinks() { State().sinks.clear(); }
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+}
+void Log::ClearSinks() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.clear();
+}
 
 int Log::AddHook(LogHook hook) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     int id = s.nextHookId++;
     s.hooks[id] = std::move(hook);
     return id;
 }
-void Log::RemoveHook(int id) { State().hooks.erase(id); }
+void Log::RemoveHook(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.hooks.erase(id);
+}
 
 void Log::ResetForTests() {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     s.level = LogLevel::Info;
     s.sinks = {std::make_shared<StderrSink>()};
     s.hooks.clear();
-    s.inHook = false;
+    inHook = false;
 }
 
 void StderrSink::Write(const LogEntry& e) {

@@ -30,6 +30,7 @@ public:
 // The hook receives condition, stack text and type, as game code expects of the platform.
 using LogHook = std::function<void(const std::string& condition, const std::string& stackTrace, LogType type)>;
 
+// Any thread may log. Sinks get one entry at a time; hooks run on the thread that logged.
 class Log {
 public:
     static void Write(LogLevel level, LogType type, std::string_view channel, std::string_view message,

@@ -43,6 +43,7 @@ struct State {
     };
     FullScreen interstitial;
     FullScreen rewarded;
+    std::optional<bool> hasUserConsent;
 };
 
 State& S() {
@@ -337,6 +338,25 @@ AdInfo AdMediation::MakeAdInfo(const std::string& unit, const std::string& forma
     info.waterfallInfo = Waterfall(true);
     return info;
 }
+
+AdMediation::ConsentFlowUserGeography AdMediation::GetConsentFlowUserGeography() {
+    Record("GetConsentFlowUserGeography");
+    return Settings().consentRegion == "gdpr" ? ConsentFlowUserGeography::Gdpr : ConsentFlowUserGeography::Other;
+}
+
+void AdMediation::ShowCmpForExistingUser(std::function<void()> onCompleted) {
+    Record("ShowCmpForExistingUser");
+    SdkCallbacks::PostNow("consent flow", [onCompleted = std::move(onCompleted)] {
+        if (onCompleted) onCompleted();
+    });
+}
+
+void AdMediation::SetHasUserConsent(bool consent) {
+    Record("SetHasUserConsent", {NativeArg(consent)});
+    S().hasUserConsent = consent;
+}
+
+std::optional<bool> AdMediation::hasUserConsent() { return S().hasUserConsent; }
 
 void AdMediation::Reset() { S() = State{}; }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/NativeSettings.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ public:
     static void LoadRewarded(const std::string& unit);
     static bool IsRewardedReady(const std::string& unit);
     static void ShowRewarded(const std::string& unit, const std::string& placement);
+
+    // The consent flow's placement of the user, from ads.consentRegion.
+    enum class ConsentFlowUserGeography { Unknown, Gdpr, Other };
+    static ConsentFlowUserGeography GetConsentFlowUserGeography();
+    // The SDK's own consent screen for a user it already knows; completion comes next frame.
+    static void ShowCmpForExistingUser(std::function<void()> onCompleted);
+    static void SetHasUserConsent(bool consent);
+    // What SetHasUserConsent last told it (none before).
+    static std::optional<bool> hasUserConsent();
 
     // For tests: the player taps the banner (delivered next frame).
     static void ClickBanner();

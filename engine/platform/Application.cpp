@@ -1,11 +1,15 @@
 #include "engine/platform/Application.h"
 
 #include "engine/core/JsonNesting.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/platform/WebRequest.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +34,28 @@ struct AppState {
     std::string persistentDataPath;
     std::string dataPath;
     std::atomic<bool> quitRequested{false};
+    std::vector<std::string> openedUrls;
 };
 
 AppState& State() {
     static AppState state;
     return state;
+}
+
+// An http(s) address with a host, and no spaces or control characters that could split it.
+bool IsWebAddress(const std::string& url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t rest = 0;
+    if (lower.rfind("https://", 0) == 0) rest = 8;
+    else if (lower.rfind("http://", 0) == 0) rest = 7;
+    else return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    const size_t hostEnd = url.find_first_of("/?#", rest);
+    std::string authority = url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    return !authority.empty() && authority[0] != ':';
 }
 
 }  // namespace
@@ -137,6 +158,20 @@ NetworkReachability Application::internetReachability() {
     return SystemInfo::internetReachability();
 }
 
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("Application", "Refused to open an address that is not http or https: " + WebRequest::RedactUrl(url));
+        return false;
+    }
+    Log::Info("Application", "Open URL: " + WebRequest::RedactUrl(url));
+    State().openedUrls.push_back(url);
+    return true;
+}
+
+const std::vector<std::string>& Application::openedUrls() {
+    return State().openedUrls;
+}
+
 void Application::Quit() {
     State().quitRequested = true;
 }
@@ -150,6 +185,7 @@ void Application::ResetForTests() {
     s.persistentDataPath.clear();
     s.dataPath.clear();
     s.quitRequested = false;
+    s.openedUrls.clear();
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/platform/SystemInfo.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -52,11 +53,18 @@ public:
     static SystemLanguage systemLanguage();
     static NetworkReachability internetReachability();
 
+    // Opens a web address for the player. Only http and https addresses with a host are taken (the
+    // text may come from downloaded documents); others are refused with a warning. Nothing is ever
+    // handed to a shell: headless, the address is kept (openedUrls) and logged in redacted form.
+    static bool OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedUrls();
+
     // Asks the frame loop to stop; it reads IsQuitRequested().
     static void Quit();
     static bool IsQuitRequested();
 
-    // Default identity (Bonehold, com.bonehold.game, 0.1.0, Android), empty paths, no quit request.
+    // Default identity (Bonehold, com.bonehold.game, 0.1.0, Android), empty paths, no quit request,
+    // no opened addresses.
     static void ResetForTests();
 };
 

@@ -1,6 +1,9 @@
 #include "engine/platform/AttributionSdk.h"
 
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/SdkCallbacks.h"
+
+#include <utility>
 
 namespace Engine {
 
@@ -16,7 +19,51 @@ std::vector<AttributionSdk::AdRevenue>& Revenue() {
     return revenue;
 }
 
+std::vector<std::pair<std::string, std::string>>& Parameters() {
+    static std::vector<std::pair<std::string, std::string>> parameters;
+    return parameters;
+}
+
+std::optional<AttributionSdk::Config>& Started() {
+    static std::optional<AttributionSdk::Config> config;
+    return config;
+}
+
 }  // namespace
+
+void AttributionSdk::AddGlobalCallbackParameter(const std::string& name, const std::string& value) {
+    NativeBridge::RecordSdkCall(Sdk, "AddGlobalCallbackParameter", {NativeArg(name), NativeArg(value)});
+    Parameters().emplace_back(name, value);
+}
+
+void AttributionSdk::Start(const Config& config) {
+    NativeBridge::RecordSdkCall(Sdk, "Start",
+                                {NativeArg(config.appToken), NativeArg(config.environment),
+                                 NativeArg(config.costDataInAttribution), NativeArg(config.sendInBackground),
+                                 NativeArg::Secret(config.externalDeviceId)});
+    Started() = config;
+}
+
+void AttributionSdk::GetAdid(std::function<void(const std::string&)> callback) {
+    NativeBridge::RecordSdkCall(Sdk, "GetAdid", {});
+    std::string adid = NativeBridge::settings().attribution.adid;
+    SdkCallbacks::PostNow("attribution adid", [callback = std::move(callback), adid = std::move(adid)] {
+        if (callback) callback(adid);
+    });
+}
+
+void AttributionSdk::GetAttribution(std::function<void(const std::optional<Attribution>&)> callback) {
+    NativeBridge::RecordSdkCall(Sdk, "GetAttribution", {});
+    std::optional<Attribution> record = NativeBridge::settings().attribution.record;
+    SdkCallbacks::PostNow("attribution", [callback = std::move(callback), record = std::move(record)] {
+        if (callback) callback(record);
+    });
+}
+
+const std::vector<std::pair<std::string, std::string>>& AttributionSdk::globalCallbackParameters() {
+    return Parameters();
+}
+const std::optional<AttributionSdk::Config>& AttributionSdk::started() { return Started(); }
 
 void AttributionSdk::TrackEvent(const TrackedEvent& event) {
     std::vector<NativeArg> args{NativeArg(event.token)};
@@ -39,6 +86,8 @@ const std::vector<AttributionSdk::AdRevenue>& AttributionSdk::trackedAdRevenue()
 void AttributionSdk::Reset() {
     Events().clear();
     Revenue().clear();
+    Parameters().clear();
+    Started().reset();
 }
 
 }  // namespace Engine

@@ -102,7 +102,7 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
     NativeSettings s;
     Reader r(sourceName);
     if (!r.Object(doc, "", {"consent", "advertisingId", "installStore", "pushToken", "locale", "failing", "ads",
-                                "headerBidding", "adQuality"}))
+                                "headerBidding", "adQuality", "attribution"}))
         return R::Fail(r.error());
 
     if (auto it = doc.find("consent"); it != doc.end() && r.Object(*it, "/consent", {"status", "afterFrames"})) {
@@ -142,8 +142,11 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
         }
     }
     if (auto it = doc.find("ads");
-        it != doc.end() && r.Object(*it, "/ads", {"initSeconds", "networks", "banner", "interstitial", "rewarded", "showSeconds", "revenue"})) {
+        it != doc.end() && r.Object(*it, "/ads", {"initSeconds", "networks", "banner", "interstitial", "rewarded", "showSeconds", "revenue", "consentRegion"})) {
         r.Seconds(*it, "/ads", "initSeconds", s.ads.initSeconds);
+        r.Text(*it, "/ads", "consentRegion", s.ads.consentRegion);
+        if (s.ads.consentRegion != "other" && s.ads.consentRegion != "gdpr")
+            r.Fail("/ads/consentRegion", "must be \"other\" or \"gdpr\"");
         r.Seconds(*it, "/ads", "showSeconds", s.ads.showSeconds);
         auto fullScreen = [&](const char* name, NativeSettings::FullScreen& out, bool rewarded) {
             const std::string pointer = std::string("/ads/") + name;
@@ -204,6 +207,30 @@ Result<NativeSettings> NativeSettings::Parse(const std::string& jsonText, const 
         it != doc.end() && r.Object(*it, "/adQuality", {"initSeconds", "initError"})) {
         r.Seconds(*it, "/adQuality", "initSeconds", s.adQuality.initSeconds);
         r.OptionalText(*it, "/adQuality", "initError", s.adQuality.initError);
+    }
+    if (auto it = doc.find("attribution"); it != doc.end()) {
+        if (it->is_null()) {
+            s.attribution.record.reset();
+        } else if (r.Object(*it, "/attribution",
+                            {"adid", "network", "trackerName", "trackerToken", "campaign", "adgroup", "creative",
+                             "clickLabel", "costType", "costAmount", "costCurrency", "installReferrer"})) {
+            NativeSettings::AttributionRecord& a = *s.attribution.record;
+            r.Text(*it, "/attribution", "adid", s.attribution.adid);
+            r.Text(*it, "/attribution", "network", a.network);
+            r.Text(*it, "/attribution", "trackerName", a.trackerName);
+            r.Text(*it, "/attribution", "trackerToken", a.trackerToken);
+            r.Text(*it, "/attribution", "campaign", a.campaign);
+            r.Text(*it, "/attribution", "adgroup", a.adgroup);
+            r.Text(*it, "/attribution", "creative", a.creative);
+            r.Text(*it, "/attribution", "clickLabel", a.clickLabel);
+            r.Text(*it, "/attribution", "costType", a.costType);
+            r.Text(*it, "/attribution", "costCurrency", a.costCurrency);
+            r.Text(*it, "/attribution", "installReferrer", a.installReferrer);
+            if (auto cost = it->find("costAmount"); cost != it->end() && !cost->is_null()) {
+                if (!cost->is_number()) r.Fail("/attribution/costAmount", "must be a number or null");
+                else a.costAmount = cost->get<double>();
+            }
+        }
     }
     if (r.failed()) return R::Fail(r.error());
     return R::Ok(std::move(s));

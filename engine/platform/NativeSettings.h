@@ -20,7 +20,13 @@ namespace Engine {
 //            "rewarded": {"loadSeconds": 1.0, "fill": 1.0, "displayFailRate": 0, "rewardRate": 1.0},
 //            "showSeconds": 0.5, "revenue": 0.0005},
 //    "headerBidding": {"error": null},          (or {"code": 3, "message": "no bid"}: every bid fails)
-//    "adQuality": {"initSeconds": 0.2, "initError": null}}   (a text: start-up reports that error)
+//    "adQuality": {"initSeconds": 0.2, "initError": null},   (a text: start-up reports that error)
+//    "attribution": {"adid": "9c1e4f7a2b5d8e03c6f9a1b4d7e0c3f6", "network": "Organic",
+//                    "trackerName": "Organic", "trackerToken": "abc123", "campaign": "", "adgroup": "",
+//                    "creative": "", "clickLabel": "", "costType": "", "costAmount": null,
+//                    "costCurrency": "", "installReferrer": ""}}
+// "attribution" null: the SDK knows no attribution (its id stays the default). "adid" "" is an SDK
+// that cannot tell its id. "ads" may also name "consentRegion": "other" (the default) or "gdpr".
 // Seconds are real time, numbers >= 0; "fill" is the chance (0 to 1) that a banner load succeeds.
 // "status" may be null: the consent flow then never answers. Frame counts are whole numbers >= 0.
 // "failing" lists "Class.member" names (e.g. "com.Halvane.HalvaneJava.CheckIdfa") whose call or read
@@ -55,6 +61,8 @@ struct NativeSettings {
     };
     struct Ads {
         double initSeconds = 0.5;
+        // Where the mediation SDK's consent flow places the user: "other" or "gdpr".
+        std::string consentRegion = "other";
         std::vector<MediatedNetwork> networks{{"BoneNet", "1.0.0", "1.0.0"}};
         Banner banner;
         FullScreen interstitial;
@@ -73,6 +81,25 @@ struct NativeSettings {
         double initSeconds = 0.2;
         std::optional<std::string> initError;
     };
+    // What the attribution SDK tells of the installation.
+    struct AttributionRecord {
+        std::string trackerToken = "abc123";
+        std::string trackerName = "Organic";
+        std::string network = "Organic";
+        std::string campaign;
+        std::string adgroup;
+        std::string creative;
+        std::string clickLabel;
+        std::string costType;
+        std::optional<double> costAmount;
+        std::string costCurrency;
+        std::string installReferrer;
+        bool operator==(const AttributionRecord&) const = default;
+    };
+    struct Attribution {
+        std::string adid = "9c1e4f7a2b5d8e03c6f9a1b4d7e0c3f6";
+        std::optional<AttributionRecord> record = AttributionRecord{};
+    };
     Consent consent;
     AdvertisingId advertisingId;
     std::string installStore = "direct";
@@ -82,6 +109,7 @@ struct NativeSettings {
     Ads ads;
     HeaderBidding headerBidding;
     AdQuality adQuality;
+    Attribution attribution;
 
     // sourceName names the file in errors: "<sourceName>: /consent/afterFrames: ...".
     static Result<NativeSettings> Parse(const std::string& jsonText, const std::string& sourceName);

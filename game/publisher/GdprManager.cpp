@@ -1,6 +1,7 @@
 #include "game/publisher/GdprManager.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/publisher/GdprPopup.h"
 #include "game/publisher/HalvaneConfig.h"
 
 namespace HalvaneSpace {
@@ -17,6 +18,13 @@ int GdprManager::gdprConsent() { return Engine::PlayerPrefs::GetInt(ConsentKey);
 void GdprManager::setGdprConsent(int consent) {
     Engine::PlayerPrefs::SetInt(ConsentKey, consent);
     Engine::PlayerPrefs::Save();
+}
+
+void GdprManager::init() { Initialization(); }
+
+void GdprManager::Initialization() {
+    GdprPopup* popup = GdprPopup::getInstance();
+    if (popup && gdprConsent() != 1) popup->ShowPopupInternal();
 }
 
 }  // namespace HalvaneSpace

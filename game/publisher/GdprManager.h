@@ -14,6 +14,10 @@ public:
     // "GDPRConsent": 1 = given. Writing also flushes the store.
     static int gdprConsent();
     static void setGdprConsent(int consent);
+
+    // Makes sure the own popup exists and shows it while no consent is stored. Nothing calls it.
+    static void init();
+    static void Initialization();
 };
 
 }  // namespace HalvaneSpace

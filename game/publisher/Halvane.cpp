@@ -1,5 +1,6 @@
 #include "game/publisher/Halvane.h"
 
+#include "game/publisher/GdprPopup.h"
 #include "game/publisher/HalvaneAds.h"
 #include "game/publisher/HalvaneDebug.h"
 #include "game/publisher/HalvaneManager.h"
@@ -79,6 +80,8 @@ const std::string& Halvane::NimbrelPort() { return HalvaneManager::NimbrelPort; 
 const std::string& Halvane::NimbrelKey() { return HalvaneManager::NimbrelKey; }
 
 void Halvane::ShowRatePopup() { HalvaneSpace::HalvanePlatformManager::showRatePopup(); }
+
+void Halvane::ShowGDPRPopup() { HalvaneSpace::GdprPopup::ShowPopup(); }
 
 void Halvane::LogException(const std::string& exception, const std::string& stackTrace) {
     HalvaneSpace::HalvaneDebug::LogCallback(exception, stackTrace, Engine::LogType::Exception);

@@ -47,6 +47,8 @@ public:
     // The backend's clock in Unix seconds, -1 when it cannot be had.
     static Engine::Task<int32_t> GetServerTime();
     static void ShowRatePopup();
+    // The own consent popup (nothing in the game starts it).
+    static void ShowGDPRPopup();
     // Reported as an exception through the log hook's batching.
     static void LogException(const std::string& exception, const std::string& stackTrace);
 

@@ -10,6 +10,7 @@
 #include "engine/time/Awaitables.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
+#include "game/publisher/GdprPopup.h"
 #include "game/publisher/HalvaneAds.h"
 #include "game/publisher/HalvaneAttribution.h"
 #include "game/publisher/HalvaneConfig.h"
@@ -358,6 +359,8 @@ void HalvaneManager::OnApplicationPause(bool paused) {
 
 void HalvaneManager::ResetForTests() {
     HalvaneAds::ResetForTests();
+    HalvaneAttribution::ResetForTests();
+    GdprPopup::ResetForTests();
     HalvaneOfflineManager::ResetForTests();
     HalvaneDebug::ResetForTests();
     instance.Reset();

@@ -9,6 +9,7 @@
 #include "game/publisher/RemoteGameConfig.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -116,6 +117,17 @@ public:
     // Without the "[Halvane]" object (Init not called) the event is dropped.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
 
+    // Attribution identity: set once `initialized` holds, stored under the "halvane_" keys and saved;
+    // a failure to store is swallowed (the statics are set). Without "[Halvane]" nothing happens.
+    static void SendAttribution(const std::string& source, const std::string& campaign, const std::string& creative,
+                                const std::string& trackerToken, const std::string& externalDeviceId,
+                                const std::string& addGroup);
+    // No stored source yet.
+    static bool CheckSource();
+    // Once `initialized`: "conversion_data" with the text; source from "media_source" (else
+    // "af_status") and campaign from "campaign", each when present, stored and saved.
+    static void SendConversionData(const std::map<std::string, std::string>& values, const std::string& conversionData);
+
     // Analytics events of the game and the services.
     static void LevelStart(int level, const std::string& context);
     static void LevelComplete(int level, const std::string& context);
@@ -150,6 +162,10 @@ private:
     Engine::Routine AdvertisingIdRoutine();
     Engine::Routine PingRoutine();
     Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
+    Engine::Routine SendAttributionRoutine(std::string source, std::string campaign, std::string creative,
+                                           std::string trackerToken, std::string externalDeviceId,
+                                           std::string addGroup);
+    Engine::Routine SendConversionDataRoutine(std::map<std::string, std::string> values, std::string conversionData);
 
     Engine::MessageReceiver _consentReceiver;
     Engine::MessageReceiver _trackingReceiver;

@@ -1,17 +1,30 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Vector.h"
-#include "game/ui/UIPointerManagerBase.h"
+#include "engine/scene/Component.h"
+#include "game/ui/IPointable.h"
 
-namespace Engine {
-template <class T> class TypeBinding;
-}
-
-// The scene's pointers, measured from the player's character.
-class UIPointerManager : public UIPointerManagerBase {
+// The screen-edge pointers. Filled in by its own issue; until then it records what it was asked.
+class UIPointerManager : public Engine::Component {
 public:
-    static void RegisterFields(Engine::TypeBinding<UIPointerManager>& b) { RegisterBaseFields(b); }
+    struct Toggled {
+        const IPointable* target;
+        // Where the target pointed when asked.
+        Engine::Vector3 position;
+        bool value;
+    };
+    std::vector<Toggled> toggled;
 
-    // The character's position; the origin while there is none.
-    Engine::Vector3 GetReferencePosition() const override;
+    // Filled in by its own issue.
+    void TogglePointer(IPointable* target, bool value) {
+        toggled.push_back({target, target ? target->GetPointerTarget() : Engine::Vector3{}, value});
+    }
+    // Filled in by its own issue.
+    void OverridePointerIcon(IPointable* target, const std::string& icon) {
+        (void)target;
+        (void)icon;
+    }
 };

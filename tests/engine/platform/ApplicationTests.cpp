@@ -2,12 +2,15 @@
 
 #include "engine/platform/SystemInfo.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using Engine::Application;
 
@@ -133,5 +136,40 @@ TEST_F(ApplicationTest, ForwardsDeviceFactsTheOriginalKeepsOnApplication) {
     Engine::SystemInfo::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     EXPECT_EQ(Application::internetReachability(), Engine::NetworkReachability::NotReachable);
 }
+
+struct UrlCase {
+    const char* name;
+    const char* url;
+    bool opened;
+    const char* logged;
+};
+
+const UrlCase UrlCases[] = {
+    {"Https", "https://bonehold.example/terms", true, "Open URL: https://bonehold.example/terms"},
+    {"HttpUpperCaseScheme", "HTTP://bonehold.example/a", true, "Open URL: HTTP://bonehold.example/a"},
+    {"QueryAndUserInfoNotLogged", "https://user:pw@bonehold.example/p?token=s3cret", true,
+     "Open URL: https://bonehold.example/p"},
+    {"File", "file:///secret.txt", false, "Refused to open an address that is not http or https"},
+    {"Javascript", "javascript:alert(1)", false, "Refused to open an address that is not http or https"},
+    {"NoHost", "https:///path", false, "Refused to open an address that is not http or https"},
+    {"ShellText", "https://bonehold.example/ ; rm -rf ~", false,
+     "Refused to open an address that is not http or https"},
+    {"NewLine", "https://bonehold.example/\nsecond", false, "Refused to open an address that is not http or https"},
+};
+
+class ApplicationOpenUrl : public ApplicationTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(ApplicationOpenUrl, KeepsOnlyWebAddressesAndLogsThemRedacted) {
+    TestSupport::CapturedLog log;
+    EXPECT_EQ(Application::OpenURL(GetParam().url), GetParam().opened);
+    if (GetParam().opened) EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{GetParam().url});
+    else EXPECT_TRUE(Application::openedUrls().empty());
+    EXPECT_TRUE(log.sink->Contains(GetParam().logged));
+    EXPECT_FALSE(log.sink->Contains("s3cret"));
+    EXPECT_FALSE(log.sink->Contains("pw@"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, ApplicationOpenUrl, ::testing::ValuesIn(UrlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

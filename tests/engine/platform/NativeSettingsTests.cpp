@@ -73,6 +73,13 @@ const BadSettings badSettings[] = {
     {"FailingEntryNotText", R"({"failing": [1]})", "/failing/0: must be a string"},
     {"FailingUnknownMember", R"({"failing": ["com.Halvane.HalvaneJava.IDFA", "com.Halvane.HalvaneJava.Idfa"]})",
      "/failing/1: \"com.Halvane.HalvaneJava.Idfa\" names no native class member"},
+    {"ConsentRegionUnknown", R"({"ads": {"consentRegion": "eu"}})", "/ads/consentRegion: must be \"other\" or \"gdpr\""},
+    {"AttributionUnknownMember", R"({"attribution": {"network": "Organic", "netwrk": "x"}})",
+     "/attribution/netwrk: unknown member"},
+    {"AttributionCostText", R"({"attribution": {"costAmount": "0.5"}})",
+     "/attribution/costAmount: must be a number or null"},
+    {"AttributionReferrerObject", R"({"attribution": {"installReferrer": {}}})",
+     "/attribution/installReferrer: must be a string"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, NativeSettingsErrorTest, ::testing::ValuesIn(badSettings),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -111,6 +118,29 @@ TEST(NativeSettings, ThePackagedFileHoldsTheDefaults) {
     EXPECT_EQ(s->advertisingId.lookupFrames, defaults.advertisingId.lookupFrames);
     EXPECT_EQ(s->installStore, defaults.installStore);
     EXPECT_EQ(s->locale, defaults.locale);
+    EXPECT_EQ(s->ads.consentRegion, defaults.ads.consentRegion);
+    EXPECT_EQ(s->attribution.adid, defaults.attribution.adid);
+    EXPECT_EQ(s->attribution.record, defaults.attribution.record);
+}
+
+TEST(NativeSettings, TheAttributionIsReadMemberByMemberAndNullMeansNone) {
+    auto s = NativeSettings::Parse(R"({"attribution": {"adid": "", "network": "Bone Ads", "campaign": "Sale_1",
+        "costAmount": 0.25, "installReferrer": "{}"}, "ads": {"consentRegion": "gdpr"}})", "n.json");
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(s->attribution.adid, "");
+    ASSERT_TRUE(s->attribution.record);
+    EXPECT_EQ(s->attribution.record->network, "Bone Ads");
+    EXPECT_EQ(s->attribution.record->campaign, "Sale_1");
+    EXPECT_EQ(s->attribution.record->costAmount, 0.25);
+    EXPECT_EQ(s->attribution.record->installReferrer, "{}");
+    EXPECT_EQ(s->attribution.record->trackerName, "Organic");
+    EXPECT_EQ(s->attribution.record->trackerToken, "abc123");
+    EXPECT_EQ(s->ads.consentRegion, "gdpr");
+
+    auto none = NativeSettings::Parse(R"({"attribution": null})", "n.json");
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(none->attribution.record);
+    EXPECT_EQ(none->attribution.adid, NativeSettings{}.attribution.adid);
 }
 
 }  // namespace

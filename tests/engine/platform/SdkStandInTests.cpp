@@ -1,4 +1,5 @@
 #include "engine/platform/AdMediation.h"
+#include "engine/platform/AttributionSdk.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/NativeSettings.h"
 #include "engine/platform/SdkCallbacks.h"
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -264,6 +266,59 @@ TEST_F(SdkStandIn, WithAnEventLogEachSendIsOneJsonLineWithTheEnvelopeAsReceived)
                             nlohmann::json(Engine::Time::realtimeSinceStartupAsDouble()).dump() +
                             R"(,"name":"ping","envelope":{"z":1,"a":"x"},"fps":"[60,59]"})");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["envelope"], "not json");
+}
+
+TEST_F(SdkStandIn, TheAttributionSdkAnswersItsIdAndAttributionNextFrameFromTheSettings) {
+    NativeSettings settings;
+    settings.attribution.record->network = "Bone Ads";
+    settings.attribution.record->costAmount = 0.4;
+    NativeBridge::Configure(settings, 1);
+    std::optional<std::string> adid;
+    std::optional<std::optional<Engine::AttributionSdk::Attribution>> answer;
+    Engine::AttributionSdk::GetAdid([&](const std::string& id) { adid = id; });
+    Engine::AttributionSdk::GetAttribution([&](const auto& a) { answer = a; });
+    EXPECT_FALSE(adid);
+    EXPECT_FALSE(answer);
+    h.Step();
+    EXPECT_EQ(adid, settings.attribution.adid);
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ(**answer, *settings.attribution.record);
+
+    settings.attribution.record.reset();
+    NativeBridge::Configure(settings, 1);
+    answer.reset();
+    Engine::AttributionSdk::GetAttribution([&](const auto& a) { answer = a; });
+    h.Step();
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(*answer);
+}
+
+TEST_F(SdkStandIn, TheAttributionStartIsRecordedWithTheDeviceIdAsASecret) {
+    Engine::Log::SetLevel(Engine::LogLevel::Debug);
+    Engine::AttributionSdk::Start({"tok", "production", true, true, "device-1234"});
+    ASSERT_TRUE(Engine::AttributionSdk::started());
+    EXPECT_EQ(Engine::AttributionSdk::started()->externalDeviceId, "device-1234");
+    ASSERT_FALSE(NativeBridge::Calls().empty());
+    EXPECT_EQ(NativeBridge::Calls().back().args,
+              (std::vector<std::string>{"tok", "production", "true", "true", "device-1234"}));
+    EXPECT_TRUE(h.log->Contains("Attribution.Start("));
+    EXPECT_FALSE(h.log->Contains("device-1234"));
+}
+
+TEST_F(SdkStandIn, TheConsentRegionDecidesTheGeographyAndTheConsentFlagIsKept) {
+    EXPECT_EQ(AdMediation::GetConsentFlowUserGeography(), AdMediation::ConsentFlowUserGeography::Other);
+    NativeSettings settings;
+    settings.ads.consentRegion = "gdpr";
+    NativeBridge::Configure(settings, 1);
+    EXPECT_EQ(AdMediation::GetConsentFlowUserGeography(), AdMediation::ConsentFlowUserGeography::Gdpr);
+    EXPECT_FALSE(AdMediation::hasUserConsent());
+    AdMediation::SetHasUserConsent(true);
+    EXPECT_EQ(AdMediation::hasUserConsent(), true);
+    bool completed = false;
+    AdMediation::ShowCmpForExistingUser([&] { completed = true; });
+    EXPECT_FALSE(completed);
+    h.Step();
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace
