@@ -12,6 +12,8 @@ public:
     // Where the transform stands; the origin once it is gone.
     Engine::Vector3 GetPointerTarget() const override;
     std::string GetPointerIcon() const override { return {}; }
+    // The transform pointed at; null once it is gone.
+    const Engine::Transform* TargetTransform() const { return _target.Get(); }
 
 private:
     Engine::Ref<Engine::Transform> _target;

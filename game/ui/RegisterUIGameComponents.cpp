@@ -25,6 +25,12 @@
 #include "game/ui/world/UIStatusBar.h"
 #include "game/ui/UILevelStartPanel.h"
 #include "game/ui/UIUnitHealthBar.h"
+#include "game/ui/UIPointer.h"
+#include "game/ui/UIPointerManager.h"
+#include "game/ui/UIProgressMap.h"
+#include "game/ui/UIProgressTile.h"
+#include "game/ui/world/UIUnitCard.h"
+#include "game/ui/world/UIUnitInfo.h"
 #include "game/ui/world/UITextTimer.h"
 #include "game/ui/world/UIWorldLevelRequirement.h"
 #include "game/ui/UIRateUsPopup.h"
@@ -91,6 +97,12 @@ void RegisterUIGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIFloatingText>("UIFloatingText");
     registry.Register<UIUnitSpawnerProgress>("UIUnitSpawnerProgress");
     registry.Register<UIUnitHealthBar>("UIUnitHealthBar");
+    registry.Register<UIPointer>("UIPointer");
+    registry.Register<UIPointerManager>("UIPointerManager");
+    registry.Register<UIProgressMap>("UIProgressMap");
+    registry.Register<UIProgressTile>("UIProgressTile");
+    registry.Register<UIUnitCard>("UIUnitCard");
+    registry.Register<UIUnitInfo>("UIUnitInfo");
     registry.Register<CauldronProgressBar>("CauldronProgressBar");
     registry.Register<UILevelTimer>("UILevelTimer");
     registry.Register<UIStatusBar>("UIStatusBar");

@@ -16,12 +16,14 @@ void UILevelStartPanel::RegisterFields(Engine::TypeBinding<UILevelStartPanel>& b
     b.Field("progressText", &UILevelStartPanel::progressText)
         .Field("progressFill", &UILevelStartPanel::progressFill)
         .Field("progressBar", &UILevelStartPanel::progressBar)
-        .Field("levelText", &UILevelStartPanel::levelText);
+        .Field("levelText", &UILevelStartPanel::levelText)
+        .Field("progressMap", &UILevelStartPanel::progressMap);
 }
 
 void UILevelStartPanel::Show(bool animate) {
     UIPanel::Show(animate);
     UpdateProgressTexts();
+    if (UIProgressMap* map = progressMap.Get()) map->Setup();
 }
 
 void UILevelStartPanel::Hide(bool animate) {

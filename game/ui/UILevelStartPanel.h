@@ -6,19 +6,22 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIProgressMap.h"
 #include "game/ui/core/UIPanel.h"
 
 namespace Engine {
 template <class T> class TypeBinding;
 }
 
-// How many battle levels are won, shown when the panel opens; its hide callback runs once.
+// How many battle levels are won and the board of their tiles, shown when the panel opens; its hide
+// callback runs once.
 class UILevelStartPanel : public UIPanel {
 public:
     Engine::Ref<Engine::Text> progressText;
     Engine::Ref<Engine::Image> progressFill;
     Engine::Ref<Engine::GameObject> progressBar;
     Engine::Ref<Engine::Text> levelText;
+    Engine::Ref<UIProgressMap> progressMap;
 
     static void RegisterFields(Engine::TypeBinding<UILevelStartPanel>& b);
 

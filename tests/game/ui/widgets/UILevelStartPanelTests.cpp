@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/time/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/core/The.h"
@@ -11,6 +12,8 @@
 #include "game/foundation/data/LevelDatabase.h"
 #include "game/foundation/save/SaveController.h"
 #include "game/ui/UILevelStartPanel.h"
+#include "game/ui/UIProgressMap.h"
+#include "game/ui/UIProgressTile.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -67,6 +70,24 @@ TEST_F(UILevelStartPanelTest, TheHideCallbackRunsOnce) {
     panel->Hide(false);
     panel->Hide(false);
     EXPECT_EQ(hides, 1);
+}
+
+TEST_F(UILevelStartPanelTest, ShowingItSetsTheMapUpWithTheTokenOnTheCurrentLevel) {
+    Engine::GameObject* board = w.world.CreateGameObject("Map", &panel->transform());
+    auto* map = board->AddComponent<UIProgressMap>();
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* tile = w.world.CreateGameObject("Tile", &board->transform());
+        tile->transform().SetPosition({3.0f * static_cast<float>(i), 0.0f, 0.0f});
+        map->progressTiles.emplace_back(tile->AddComponent<UIProgressTile>());
+    }
+    map->playerFigure = &w.world.CreateGameObject("Token", &board->transform())->transform();
+    panel->progressMap = map;
+    SaveController::General().scenarioIndex = 3;
+    panel->Show(false);
+    EXPECT_EQ(panel->progressText->text(), "2/5");
+    EXPECT_EQ(map->playerFigure->position(), Engine::Vector3(6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(map->progressTiles[0]->state(), UIProgressTile::State::Completed);
+    Engine::Tweens::KillAll();
 }
 
 } // namespace

@@ -87,6 +87,20 @@ TEST_F(UILevelTimerTest, RedAndPulseSwitchOnOnceEachBelowTheirThresholds) {
     EXPECT_GT(timer->text->transform().localScale().x, 1.1f);
 }
 
+TEST_F(UILevelTimerTest, ThePulseSwingsBetweenOneAndAQuarterMoreAQuarterSecondEachWay) {
+    timer->Init(90.0f, 10, 5, nullptr);
+    At(84.0f);
+    ASSERT_EQ(timer->text->transform().localScale().x, 1.0f);
+    At(85.5f);
+    // The frame that crosses the threshold starts the pulse; each leg is 15 frames.
+    w.Step(14);
+    EXPECT_FLOAT_EQ(timer->text->transform().localScale().x, 1.25f);
+    w.Step(15);
+    EXPECT_FLOAT_EQ(timer->text->transform().localScale().x, 1.0f);
+    w.Step(15);
+    EXPECT_FLOAT_EQ(timer->text->transform().localScale().x, 1.25f);
+}
+
 TEST_F(UILevelTimerTest, AnExtensionCountsUpOverOneSecondAndClearsTheWarnings) {
     timer->Init(90.0f, 15, 12, nullptr);
     At(80.0f);
