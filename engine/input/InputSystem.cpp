@@ -77,8 +77,12 @@ void InputSystem::InjectKeyUp(KeyCode key) {
     Inject({InputEvent::Kind::KeyUp, 0.0, 0, {}, key});
 }
 
+void InputSystem::InjectText(const std::string& utf8) { _pendingText += utf8; }
+
 void InputSystem::Dispatch() {
     const double now = Time::realtimeSinceStartupAsDouble();
+    _inputString.clear();
+    _inputString.swap(_pendingText);
     _downThisFrame.clear();
     for (KeyCode key : _releaseNextFrame) _held.erase(key);
     _releaseNextFrame.clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -53,6 +54,8 @@ public:
 
     bool GetKey(KeyCode key) const;
     bool GetKeyDown(KeyCode key) const;
+    // Text typed since the last frame (UTF-8), for the focused input field.
+    const std::string& inputString() const { return _inputString; }
 
     // Decides whether a finger going down at a screen point starts over the interface (the UI module
     // installs one); without a test no finger is.
@@ -73,6 +76,8 @@ public:
     void InjectKeyPress(KeyCode key);
     void InjectKeyDown(KeyCode key);
     void InjectKeyUp(KeyCode key);
+    // Typed text, as the window's keyboard gives it; it reads as inputString() on the next frame.
+    void InjectText(const std::string& utf8);
 
 private:
     void Dispatch();
@@ -90,6 +95,8 @@ private:
     std::set<KeyCode> _downThisFrame;
     std::set<KeyCode> _releaseNextFrame;
     std::function<bool(Vector2)> _overGuiTest;
+    std::string _pendingText;
+    std::string _inputString;
 };
 
 } // namespace Engine

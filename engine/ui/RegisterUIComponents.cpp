@@ -10,6 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Toggle>("Toggle");
     registry.Register<Slider>("Slider");
+    registry.Register<InputField>("InputField");
     registry.Register<ScrollRect>("ScrollRect");
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");

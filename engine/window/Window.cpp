@@ -154,6 +154,8 @@ struct Window::Impl {
             }
             break;
         }
+        // Typed characters for the selected input field, already in the keyboard's layout.
+        case SDL_TEXTINPUT: input().InjectText(e.text.text); break;
         default: break;
         }
     }
@@ -346,6 +348,8 @@ Result<std::unique_ptr<Window>> Window::Open(World& world, const WindowOptions& 
     KeepGlDriversLoaded();
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     TakeGlError();
+    // Text arrives as typed characters (layout and compose keys applied) for the toolkit's fields.
+    SDL_StartTextInput();
 
     if (TTF_Init() == 0) {
         d.ttfStarted = true;
@@ -477,6 +481,15 @@ void Window::PushMouseMotion(float x, float y) {
     e.motion.windowID = SDL_GetWindowID(_impl->window);
     e.motion.x = static_cast<int>(x);
     e.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&e);
+}
+
+void Window::PushText(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(_impl->window);
+    // The event holds at most 31 bytes; callers push short runs.
+    utf8.copy(e.text.text, sizeof e.text.text - 1);
     SDL_PushEvent(&e);
 }
 

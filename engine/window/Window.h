@@ -58,6 +58,8 @@ public:
     void PushMouseButton(float x, float y, bool down);
     void PushMouseMotion(float x, float y);
     void PushKey(const std::string& keyName, bool down);
+    // Typed text, as the keyboard would send it (at most 31 bytes).
+    void PushText(const std::string& utf8);
 
 private:
     Window();
