@@ -24,6 +24,10 @@ void CharacterMotor::SetInputs(float forwardAxis, float rightAxis, Quaternion ca
     _moveDirection.y = 0;
 }
 
+void CharacterMotor::SetLookInput(Vector3 direction) {
+    _lookDirection = Vector3::ProjectOnPlane(direction, Vector3::up());
+}
+
 void CharacterMotor::SetPosition(Vector3 position) {
     transform().SetPosition(position);
 }
@@ -38,7 +42,13 @@ void CharacterMotor::PhysicsMove(PhysicsWorld& physics, float dt, Transform& t) 
                                   "\" has no enabled CapsuleCollider; it moves without collisions");
     }
     if (moved.sqrMagnitude() > 0) t.SetPosition(t.position() + moved);
-    if (_moveDirection.sqrMagnitude() > 1e-8f) t.SetRotation(Quaternion::LookRotation(_moveDirection));
+    if (_moveDirection.sqrMagnitude() > 1e-8f) {
+        t.SetRotation(Quaternion::LookRotation(_moveDirection));
+        _lookDirection = Vector3::zero();
+    } else if (_lookDirection.sqrMagnitude() > 1e-8f) {
+        t.SetRotation(Quaternion::LookRotation(_lookDirection));
+        _lookDirection = Vector3::zero();
+    }
     _velocity = moved / dt;
 }
 

@@ -24,6 +24,9 @@ public:
     // Axes in -1..1 (their combined length is capped at 1); only the camera's yaw counts. Kept until
     // the next call.
     void SetInputs(float forwardAxis, float rightAxis, Quaternion cameraRotation);
+    // Turns to face `direction` (its ground part) at the next step while no move input is given;
+    // walking faces the way it walks and drops the look.
+    void SetLookInput(Vector3 direction);
     // Teleport; no collision on the way.
     void SetPosition(Vector3 position);
     // What the last step moved, per second.
@@ -41,6 +44,7 @@ private:
     void PhysicsMove(PhysicsWorld& physics, float dt, Transform& t);
 
     Vector3 _moveDirection;
+    Vector3 _lookDirection;
     Vector3 _velocity;
     bool _warnedNoCapsule = false;
     PhysicsWorld* _physics = nullptr;

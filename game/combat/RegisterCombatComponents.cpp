@@ -9,6 +9,8 @@
 #include "game/combat/Level.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/MainBuildingUnit.h"
+#include "game/combat/PlayerCharacterUnit.h"
+#include "game/combat/PlayerMainBuildingUnit.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/StrategyManager.h"
 #include "game/combat/TowerUnit.h"
@@ -38,6 +40,8 @@ void RegisterCombatComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CombatLevelLayout>("CombatLevelLayout");
     registry.Register<TowerUnit>("TowerUnit");
     registry.Register<MainBuildingUnit>("MainBuildingUnit");
+    registry.Register<PlayerMainBuildingUnit>("PlayerMainBuildingUnit");
+    registry.Register<PlayerCharacterUnit>("PlayerCharacterUnit");
     registry.Register<WatchtowerUnit>("WatchtowerUnit");
     registry.Register<CombatSceneManager>("CombatSceneManager");
     registry.Register<Projectile>("Projectile");

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "game/ai/AIUnit.h"
+#include "game/combat/CombatPlayer.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/PlayerCharacterUnit.h"
 #include "game/combat/ScenarioPlayer.h"
 #include "game/combat/TowerUnit.h"
 #include "game/combat/UnitArea.h"
 #include "game/foundation/core/GameEvents.h"
+#include "game/foundation/core/The.h"
 
 StrategyManager::Team::Team(int32_t id, TowerUnit* building, UnitArea* area)
     : teamId(id), mainBuilding(building), unitArea(area) {}
@@ -50,6 +53,11 @@ std::shared_ptr<StrategyManager::Team> StrategyManager::GetTeam(int32_t teamId) 
 }
 
 void StrategyManager::SetOrders(int32_t team, Orders orders) {
+    // The player's unit is no entry of the level controller's list.
+    if (team == 0) {
+        auto* player = dynamic_cast<CombatPlayer*>(The::Player.Get());
+        if (PlayerCharacterUnit* unit = player ? player->GetUnit() : nullptr) unit->OnAttackOrderChange(orders);
+    }
     LevelController* controller = _lvlController ? _lvlController.Get() : GetComponent<LevelController>();
     if (!controller) return;
     // A copy: a unit told to attack may create or kill others while the orders go round.

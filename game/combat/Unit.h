@@ -114,6 +114,9 @@ public:
 
     void CheckState();
 
+protected:
+    UIUnitHealthBar* HealthBar() const { return _uiHealthBar.Get(); }
+
 private:
     void ApplyEntry(const Effect& effect, EffectType stat, int32_t& damageTotal);
     void PlaySound(bool death);

@@ -20,6 +20,7 @@
 #include "game/presentation/effects/MaxScaleLimit.h"
 #include "game/presentation/effects/PathParticle.h"
 #include "game/presentation/effects/PlayFootstepVFX.h"
+#include "game/presentation/effects/TargetCircle.h"
 #include "game/presentation/effects/TeamEffect.h"
 #include "game/presentation/effects/ToggleCanvasGroupOutsideCamera.h"
 #include "game/presentation/effects/TurnToCamera.h"
@@ -73,6 +74,7 @@ void RegisterPresentationComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ConstantRotationMultiTarget>("ConstantRotationMultiTarget");
     registry.Register<MaxScaleLimit>("MaxScaleLimit");
     registry.Register<TeamEffect>("TeamEffect");
+    registry.Register<TargetCircle>("TargetCircle");
     registry.Register<PlayFootstepVFX>("PlayFootstepVFX");
     registry.Register<ToggleCanvasGroupOutsideCamera>("ToggleCanvasGroupOutsideCamera");
     registry.Register<IgnoreStaticBatching>("IgnoreStaticBatching");

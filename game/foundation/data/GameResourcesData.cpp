@@ -1,6 +1,7 @@
 #include "game/foundation/data/GameResourcesData.h"
 
 #include "game/combat/MainBuildingUnit.h"
+#include "game/combat/PlayerCharacterUnit.h"
 
 Resource::Type GameResourcesData::LootTypeOf(const Engine::Template& lootTemplate) {
     const nlohmann::json& root = lootTemplate.root();
@@ -37,7 +38,7 @@ const ToolData* GameResourcesData::GetToolData(ToolType toolType) const {
 }
 
 Engine::TemplateRef GameResourcesData::GetHealthBarByType(const Unit* unit) const {
-    // The player's unit takes its own bar once that kind of unit exists.
+    if (dynamic_cast<const PlayerCharacterUnit*>(unit)) return playerHealthBar;
     if (dynamic_cast<const MainBuildingUnit*>(unit)) return cauldronHealthBar;
     return unitHealthBar;
 }

@@ -96,6 +96,37 @@ TEST_F(MotorTest, DisabledMotorStandsStill) {
     EXPECT_NEAR(motor->transform().position().z, 1, 1e-3);
 }
 
+TEST_F(MotorTest, ALookInputTurnsItInPlaceUntilItWalksAgain) {
+    auto* motor = Player(Vector3::zero(), 5);
+    motor->SetInputs(0, 0, Quaternion::identity());
+    motor->SetLookInput(Vector3(-3, 2, 0));
+    w.Step();
+    EXPECT_EQ(motor->transform().position(), Vector3::zero()) << "turning is no step";
+    EXPECT_NEAR(Vector3::Dot(motor->transform().forward(), Vector3::left()), 1, 1e-4)
+        << "faces the look's ground direction";
+    motor->SetInputs(1, 0, Quaternion::identity());
+    w.Step();
+    EXPECT_NEAR(Vector3::Dot(motor->transform().forward(), Vector3::forward()), 1, 1e-4);
+    motor->SetInputs(0, 0, Quaternion::identity());
+    w.Step(5);
+    EXPECT_NEAR(Vector3::Dot(motor->transform().forward(), Vector3::forward()), 1, 1e-4)
+        << "a look is used once, then walking drops it";
+}
+
+TEST_F(MotorTest, SwitchedOffTeleportedAndOnItWalksFromTheNewPlace) {
+    auto* motor = Player(Vector3::zero(), 5);
+    motor->SetInputs(1, 0, Quaternion::identity());
+    w.Step(10);
+    motor->SetEnabled(false);
+    motor->SetPosition(Vector3(20, 0, -10));
+    w.Step(10);
+    EXPECT_EQ(motor->transform().position(), Vector3(20, 0, -10));
+    motor->SetEnabled(true);
+    w.Step(10);
+    EXPECT_NEAR(motor->transform().position().x, 20, 1e-3);
+    EXPECT_NEAR(motor->transform().position().z, -9, 1e-3);
+}
+
 TEST_F(MotorTest, WithoutCapsuleMovesFreelyAndSaysSo) {
     auto* o = Make("lonely", Vector3::zero());
     auto* motor = o->AddComponent<CharacterMotor>();
