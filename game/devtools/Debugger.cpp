@@ -1,7 +1,8 @@
 #include "game/devtools/Debugger.h"
 
-#include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
+#include "game/devtools/DebugUI.h"
+#include "game/foundation/core/Extensions.h"
 
 bool Debugger::noAds = false;
 bool Debugger::keepForDebugMenu = false;
@@ -12,7 +13,14 @@ void Debugger::ResetForTests() {
 }
 
 void Debugger::Awake() {
-    if (!keepForDebugMenu) world().Destroy(&gameObject());
+    if (!keepForDebugMenu) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    if (!debugUi && debugUiPrefab) {
+        Engine::GameObject* panel = world().Instantiate(*debugUiPrefab, &transform());
+        debugUi = panel->GetComponentInChildren<DebugUI>(true);
+    }
 }
 
 void Debugger::Start() {
@@ -22,23 +30,24 @@ void Debugger::Start() {
 void Debugger::Init() {
     if (_initialized) return;
     _initialized = true;
+    if (debugUi) debugUi->Init();
     CreateDebugUI();
 }
 
 bool Debugger::AcceptKeyPresses() const { return keepForDebugMenu; }
 
-bool Debugger::HandleKeyPresses() { return AcceptKeyPresses(); }
+bool Debugger::HandleKeyPresses() {
+    if (!AcceptKeyPresses()) return false;
+    if (KeyDown(Engine::KeyCode::Tab) && debugUi) debugUi->Toggle();
+    return true;
+}
 
 void Debugger::Update() {
     if (AcceptKeyPresses()) HandleKeyPresses();
 }
 
-bool Debugger::KeyDown(Engine::KeyCode key) {
-    auto& input = Engine::InputSystem::Current();
-    return input.GetKeyDown(key) && !input.GetKey(Engine::KeyCode::LeftShift);
-}
+bool Debugger::KeyDown(Engine::KeyCode key) { return Extensions::Down(key, false); }
 
 bool Debugger::ShiftKeyDown(Engine::KeyCode key) {
-    auto& input = Engine::InputSystem::Current();
-    return input.GetKeyDown(key) && input.GetKey(Engine::KeyCode::LeftShift);
+    return Extensions::Down(key, true) && Extensions::Hold(Engine::KeyCode::LeftShift);
 }

@@ -3,6 +3,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Template.h"
 
 class DebugUI;
 
@@ -16,18 +17,21 @@ public:
     static bool keepForDebugMenu;
 
     bool keyPressesEnabled = true;
-    DebugUI* debugUi = nullptr;
+    // The hidden panel, made from debugUiPrefab under this object when the debugger stays.
+    Engine::Ref<DebugUI> debugUi;
+    Engine::TemplateRef debugUiPrefab;
 
     // Each scene's debugger calls this one with its binding.
     template <class T> static void RegisterFields(Engine::TypeBinding<T>& b) {
         b.Field("keyPressesEnabled", &Debugger::keyPressesEnabled);
+        b.Field("debugUiPrefab", &Debugger::debugUiPrefab);
     }
     static void ResetForTests();
 
     // Builds the panel once.
     virtual void Init();
     virtual bool AcceptKeyPresses() const;
-    // True when hotkeys were handled this frame.
+    // True when hotkeys were handled this frame. Tab shows or hides the panel.
     virtual bool HandleKeyPresses();
     bool initialized() const { return _initialized; }
 

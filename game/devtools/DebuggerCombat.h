@@ -37,7 +37,19 @@ public:
 
     bool HandleKeyPresses() override;
 
+    // Team 0 under the player character's orders, team 1 defending, 2 to 4 m from the player character.
+    static void Spawn(int team, const std::string& unitId);
+    // Every tower of the team takes a 10000 damage effect.
+    static void DamageTowers(int team);
+    static void SpeedBoost();
+    // The number of levels the menu's level selector moves over.
+    static int LevelCount();
+
 protected:
     void Awake() override;
     void CreateDebugUI() override;
+
+private:
+    // The count rows of one team's debug army, under a header.
+    void CreateTeamRows(int team);
 };

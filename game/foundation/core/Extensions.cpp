@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/camera/Camera.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/time/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -210,3 +211,10 @@ Engine::Bounds Extensions::GetTotalBounds(const std::vector<Engine::MeshRenderer
     }
     return total;
 }
+
+bool Extensions::Down(Engine::KeyCode key, bool ignoreShift) {
+    auto& input = Engine::InputSystem::Current();
+    return input.GetKeyDown(key) && (ignoreShift || !input.GetKey(Engine::KeyCode::LeftShift));
+}
+
+bool Extensions::Hold(Engine::KeyCode key) { return Engine::InputSystem::Current().GetKey(key); }

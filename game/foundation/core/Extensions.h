@@ -5,6 +5,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -120,6 +121,10 @@ public:
     // Along the first index.
     template <class T> static void ReverseColumns(Grid<T>& array2D);
     template <class T> static Grid<T> ReversedColumnsCopy(const Grid<T>& array2D);
+
+    // The key went down this frame; unless ignoreShift, only while the left shift key is not held.
+    static bool Down(Engine::KeyCode key, bool ignoreShift);
+    static bool Hold(Engine::KeyCode key);
 
     // The object itself, a component's object, or null.
     static Engine::GameObject* GetGameObject(Engine::Object* object);
