@@ -1,19 +1,42 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "game/base/resources/Resource.h"
+#include "game/publisher/RewardedAdPack.h"
 
 namespace Engine {
 template <class T> class TypeBinding;
 }
 
-// A rewarded resource pack placed in the base.
-class ResourcePack : public Engine::Component {
+// A rewarded pack that pays a resource: into the inventory with a floating text, or as flying loot.
+class ResourcePack : public RewardedAdPack {
 public:
-    static void RegisterFields(Engine::TypeBinding<ResourcePack>& b) { (void)b; }
+    static inline const std::string PLACEMENT = "rew_resources_gold";
 
-    // Filled in by its own issue.
-    void Setup() { ++setupCalls; }
+    Resource::Type lootType = Resource::Type::Unset;
+    // Pays into the inventory with a floating text; otherwise as loot stacks flying to the player.
+    bool onlyText = true;
+    // How many loot stacks the payment is cut into.
+    int stackAmount = 10;
 
-    // How often the scene start set the pack up.
-    int setupCalls = 0;
+    static void RegisterFields(Engine::TypeBinding<ResourcePack>& b);
+
+    void Setup() override;
+    void Reward(bool success) override;
+    void UpdateReward() override;
+    void SetupPackUI() override;
+
+    const Resource& reward() const { return _reward; }
+
+    // `amount` in chunks of amount / wantedStacks (1 when that is below 2), the remainder last.
+    static std::vector<int> GenerateChunks(int amount, int wantedStacks);
+    static void RewardStacks(Engine::Vector3 position, int amount, Resource::Type type, int wantedStacks,
+                             bool showText);
+    static void ShowFloatingText(Engine::Vector3 position, int amount, Resource::Type type);
+
+private:
+    Resource _reward;
 };

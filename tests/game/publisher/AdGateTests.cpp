@@ -284,7 +284,7 @@ TEST_P(AdGatePacks, TheBaseSceneSetsUpOrDeactivatesEveryPackInactiveOnesIncluded
     ASSERT_EQ(packs.size(), 2u);
     const bool elsewhere = std::string(c.scene) != "__BaseScene";
     for (ResourcePack* pack : packs) {
-        EXPECT_EQ(pack->setupCalls, c.setUp ? 1 : 0) << pack->gameObject().name;
+        EXPECT_EQ(pack->IsActive(), c.setUp) << pack->gameObject().name;
         if (!c.setUp && !elsewhere) {
             EXPECT_FALSE(pack->gameObject().activeSelf()) << pack->gameObject().name;
         }
