@@ -12,6 +12,7 @@
 #include "game/combat/Effect.h"
 #include "game/combat/InstanceInventory.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/PlayerCharacterUnit.h"
 #include "game/base/character/Player.h"
 #include "game/combat/Unit.h"
 #include "game/combat/TowerUnit.h"
@@ -141,6 +142,9 @@ bool DebuggerCombat::HandleKeyPresses() {
     if (ShiftKeyDown(KeyCode::R)) GameUtils::RestartScene(true);
     if (KeyDown(KeyCode::L) && The::UIManager)
         The::UIManager->ShowPopup<UIPerkSelectionPopup>(true, false, false, false, true);
+    if (ShiftKeyDown(KeyCode::F))
+        if (PlayerCharacter* character = PlayerCharacterOfScene())
+            if (auto* unit = character->gameObject().GetComponent<PlayerCharacterUnit>()) unit->DebugRestoreHealth();
     if (ShiftKeyDown(KeyCode::G)) unitGizmos = !unitGizmos;
     const KeyCode spawnKeys[] = {KeyCode::V, KeyCode::B, KeyCode::N, KeyCode::M, KeyCode::X};
     for (size_t i = 0; i < std::size(spawnKeys); ++i) {

@@ -3,6 +3,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/base/character/BasePlayer.h"
 #include "game/base/character/RegisterPlayerComponents.h"
+#include "game/combat/PlayerCharacterUnit.h"
 #include "game/combat/StatusEffect.h"
 #include "game/devtools/DebuggerCombat.h"
 
@@ -89,6 +90,18 @@ TEST_F(CombatKeys, IdsTheUnitDatabaseLacksLogAnErrorAndSpawnNothing) {
     EXPECT_TRUE(controller->Units().empty());
     for (const char* id : {"miner", "dummy", "follower", "pikeman"})
         EXPECT_TRUE(w.log->Contains("no unit data for id \"" + std::string(id) + "\"")) << id;
+}
+
+TEST_F(CombatKeys, ShiftFRestoresThePlayerCharactersHealth) {
+    Engine::GameObject& character = The::Player->GetCharacter()->gameObject();
+    auto* unit = character.AddComponent<PlayerCharacterUnit>();
+    unit->Setup(strategy->GetTeam(0), Data(120), StrategyManager::Orders::Attack);
+    unit->ModifyHealth(-70.0f);
+    ASSERT_EQ(unit->Health(), 50);
+    Press(Engine::KeyCode::F);
+    EXPECT_EQ(unit->Health(), 50) << "F alone spawns a follower";
+    Press(Engine::KeyCode::F, true);
+    EXPECT_EQ(unit->Health(), 120);
 }
 
 TEST_F(CombatKeys, YGivesTeamZeroTheFiveSecondSpeedStatus) {
