@@ -88,10 +88,10 @@ Store* MainRoadBattle::afterSecond = nullptr;
 TEST_F(MainRoadBattle, ClaimsTheFirstObjectivesInListOrderFromTheCardAndClosesTheRatePopup) {
     ASSERT_EQ(first->exitCode, 0) << first->output;
     const auto completed = afterFirst->player.value("completedObjectives", nlohmann::json::array());
-    ASSERT_GE(completed.size(), 2u) << afterFirst->player.dump();
+    ASSERT_GE(completed.size(), 3u) << afterFirst->player.dump();
     EXPECT_EQ(completed[0], "gather_wood_1");
     EXPECT_EQ(completed[1], "upgrade_pumpkin_field_1");
-    EXPECT_NE(first->output.find("Objectives: started win_battles_1 (index 2)"), std::string::npos) << first->output;
+    EXPECT_EQ(completed[2], "win_battles_1");
     EXPECT_EQ(afterFirst->general.value("appRateShownAtLevel", 0), 1) << afterFirst->general.dump();
     EXPECT_EQ(afterFirst->tutorial.value("objectivePressed", false), true) << afterFirst->tutorial.dump();
     // The last claim's place in the list, counted from 0: claims go in list order.
@@ -109,6 +109,30 @@ TEST_F(MainRoadBattle, CarriesAFreeChickenIntoTheCauldronCollectsTheBonesAndStoc
     EXPECT_GE(StoredUnits(afterFirst->base, "3021"), 1) << afterFirst->base.dump();
     ASSERT_EQ(second->exitCode, 0) << second->output;
     EXPECT_GE(StoredUnits(afterSecond->base, "3021"), StoredUnits(afterFirst->base, "3021")) << afterSecond->base.dump();
+}
+
+TEST_F(MainRoadBattle, WinsTheFirstBattleAndComesBackToTheBase) {
+    ASSERT_EQ(first->exitCode, 0) << first->output;
+    const std::string& log = first->output;
+    const size_t combat = log.find("Scene: loaded scene \"__CombatScene\"");
+    ASSERT_NE(combat, std::string::npos) << log;
+    const size_t victory = log.find("Combat: battle ended: victory", combat);
+    ASSERT_NE(victory, std::string::npos) << log;
+    EXPECT_EQ(log.find("Combat: battle ended:", victory + 1), std::string::npos) << log;
+    const size_t back = log.find("Scene: loaded scene \"__BaseScene\"", victory);
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_NE(log.find("Objectives: claimed win_battles_1", back), std::string::npos) << log;
+}
+
+TEST_F(MainRoadBattle, PaysTheWinOnceAndTheNextRunKeepsIt) {
+    ASSERT_EQ(first->exitCode, 0) << first->output;
+    ASSERT_EQ(second->exitCode, 0) << second->output;
+    for (const Store* store : {afterFirst, afterSecond}) {
+        EXPECT_EQ(store->general.value("scenarioIndex", 0), 2) << store->general.dump();
+        EXPECT_EQ(store->player.value("level", 0), 2) << store->player.dump();
+        EXPECT_EQ(store->player.value("xp", 0), 140) << store->player.dump();
+    }
+    EXPECT_EQ(second->output.find("Combat: battle ended:"), std::string::npos) << second->output;
 }
 
 TEST_F(MainRoadBattle, RecruitsAFullArmyAtTheBarracksBeforeTheGateOpensTheBattle) {
