@@ -256,6 +256,7 @@ struct PhysicsWorld::Impl {
     std::vector<FoundPair> foundPairs;
     std::vector<KeyedPair> nextPairs;
     std::vector<PhysicsProxy*> contactScratch;
+    std::vector<PhysicsProxy*> triggerCandidates;
     enum class TriggerKind { Enter, Stay, Exit };
     struct TriggerEvent {
         TriggerKind kind;
@@ -531,8 +532,11 @@ struct PhysicsWorld::Impl {
         if (b->counted && !b->kinematic) --dynamicBodies;
         FollowDynamicBodies();
         Unwatch(*b);
-        // Its colliders stand alone until the next sync finds them another body, if any.
-        for (auto* p : std::vector<PhysicsProxy*>(b->colliders)) {
+        // Its colliders stand alone until the next sync finds them another body, if any. The list is
+        // taken from the body, which goes: a pooled shot's return costs no copy of it.
+        std::vector<PhysicsProxy*> detached;
+        detached.swap(b->colliders);
+        for (auto* p : detached) {
             SetBody(*p, nullptr, true);
             CheckAttachment(*p);
         }
@@ -614,11 +618,11 @@ struct PhysicsWorld::Impl {
         dynamics.addCollisionObject(&p.object);
     }
 
-    // Without a dynamic body nothing can pair and without a trigger nothing asks the broadphase who
-    // touches whom: then only casts read the broadphase's boxes (the query grid keeps its own), and a
-    // moved proxy's box there waits for the next cast, step or trigger rather than being updated (and
-    // its place in the broadphase's tree searched again) at every move.
-    bool LazyBoxes() const { return dynamicBodies == 0 && triggers.empty(); }
+    // Without a dynamic body nothing can pair: then only casts read the broadphase's boxes (the query
+    // grid keeps its own, and triggers look through it), and a moved proxy's box there waits for the
+    // next cast or dynamic step rather than being updated (and its place in the broadphase's tree
+    // searched again) at every move.
+    bool LazyBoxes() const { return dynamicBodies == 0; }
     void FlushBoxes() {
         for (auto* p : staleBoxes) {
             p->staleBox = false;
@@ -656,7 +660,6 @@ struct PhysicsWorld::Impl {
         if (trigger != p.trigger || force) {
             if (trigger) {
                 InsertByIndex(triggers, &p);
-                FlushBoxes();
             } else if (!force) {
                 EraseByIndex(triggers, &p);
             }
@@ -1031,11 +1034,21 @@ struct PhysicsWorld::Impl {
         }
         BeforeStep(dt);
         // Without bodies there is nothing to simulate: colliders and motors alone never pair.
-        if (!bodies.empty()) {
+        if (dynamicBodies > 0) {
             FlushBoxes();
             broadphase.m_deferedcollide = false;
             dynamics.stepSimulation(dt, 0, dt);
             FollowDynamicBodies();
+        } else if (!bodies.empty()) {
+            // Kinematic bodies pair with nothing (see SimulationPair): all a step gives them is the
+            // velocity that reaches their new pose, which the simulation's step would work out the
+            // same way. Their boxes in the broadphase wait for the step of the first dynamic body,
+            // which brings every active object's box up to date before it looks for pairs.
+            for (auto* b : bodies) {
+                btRigidBody& body = *b->body;
+                if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject())
+                    body.saveKinematicState(dt);
+            }
         }
         AfterStep();
         Sync();
@@ -1062,20 +1075,33 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Costs the pairs touching now and before, nothing for the rest of the world.
+    // Whether a trigger and another proxy may make a pair at all, whatever their shapes.
+    static bool MayPair(const PhysicsProxy& p, const PhysicsProxy& o) {
+        if (&o == &p || o.gameObject == p.gameObject) return false;
+        if (p.body && p.body == o.body) return false;
+        if (!p.dynamicSide() && !o.dynamicSide()) return false;
+        return !Physics::GetIgnoreLayerCollision(p.layer, o.layer);
+    }
+
+    // Costs the pairs touching now and before, nothing for the rest of the world. The query grid
+    // finds what may touch each trigger (every box in it holds the broadphase's), and the
+    // simulation's own pair test, the one its contact test runs, says whether it does.
     void UpdateTriggers() {
         if (triggers.empty() && triggerPairs.empty()) return;
-        FlushBoxes();
         foundPairs.clear();
         for (auto* p : triggers) {
+            btCollisionObject& self = Posed(*p);
+            btVector3 min, max;
+            self.getCollisionShape()->getAabb(self.getWorldTransform(), min, max);
+            triggerCandidates.clear();
+            grid.Query(FromBt(min), FromBt(max), [&](GridItem* item) {
+                auto* o = static_cast<PhysicsProxy*>(item);
+                if (MayPair(*p, *o)) triggerCandidates.push_back(o);
+            });
             contactScratch.clear();
-            ContactCollector collector(&p->object, contactScratch);
-            dynamics.contactTest(&p->object, collector);
+            ContactCollector collector(&self, contactScratch);
+            for (auto* o : triggerCandidates) dynamics.contactPairTest(&self, &Posed(*o), collector);
             for (auto* o : contactScratch) {
-                if (&o->collider->gameObject() == &p->collider->gameObject()) continue;
-                if (p->body && p->body == o->body) continue;
-                if (!p->dynamicSide() && !o->dynamicSide()) continue;
-                if (Physics::GetIgnoreLayerCollision(p->layer, o->layer)) continue;
                 foundPairs.push_back(
                     {std::minmax(p->index, o->index), foundPairs.size(), p->collider, o->collider});
             }

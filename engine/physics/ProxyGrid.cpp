@@ -21,7 +21,7 @@ bool ProxyGrid::Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& 
 ProxyGrid::Entry* ProxyGrid::Find(Bucket& bucket, const GridItem& item) {
     for (uint32_t i = 0; i < bucket.count; ++i) {
         Entry& e = bucket.at(i);
-        if (e.item == &item) return &e;
+        if (e.item() == &item) return &e;
     }
     return nullptr;
 }
@@ -53,7 +53,7 @@ void ProxyGrid::Place(GridItem& item, Vector3 min, Vector3 max) {
     if (!fits) {
         item.large = true;
         item.largeSlot = _large.size();
-        _large.push_back({min, max, 0, 0, &item});
+        _large.push_back({min, max, reinterpret_cast<uintptr_t>(&item) | Entry::Tags});
         return;
     }
     item.cellMinX = x0;
@@ -61,7 +61,10 @@ void ProxyGrid::Place(GridItem& item, Vector3 min, Vector3 max) {
     item.cellMaxX = x1;
     item.cellMaxZ = z1;
     for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) _buckets[BucketOf(x, z)].Add({min, max, x0, z0, &item});
+        for (int x = x0; x <= x1; ++x) {
+            const uintptr_t tags = (x == x0 ? Entry::FirstX : 0) | (z == z0 ? Entry::FirstZ : 0);
+            _buckets[BucketOf(x, z)].Add({min, max, reinterpret_cast<uintptr_t>(&item) | tags});
+        }
     }
 }
 
@@ -71,7 +74,7 @@ void ProxyGrid::Remove(GridItem& item) {
     if (item.large) {
         item.large = false;
         _large[item.largeSlot] = _large.back();
-        _large[item.largeSlot].item->largeSlot = item.largeSlot;
+        _large[item.largeSlot].item()->largeSlot = item.largeSlot;
         _large.pop_back();
         return;
     }
@@ -79,7 +82,7 @@ void ProxyGrid::Remove(GridItem& item) {
         for (int x = item.cellMinX; x <= item.cellMaxX; ++x) {
             Bucket& bucket = _buckets[BucketOf(x, z)];
             for (uint32_t i = 0; i < bucket.count; ++i) {
-                if (bucket.at(i).item == &item) {
+                if (bucket.at(i).item() == &item) {
                     bucket.RemoveAt(i);
                     break;
                 }

@@ -10,7 +10,7 @@
 namespace Engine {
 
 // Where a box stands in a ProxyGrid; the grid's own bookkeeping.
-struct GridItem {
+struct alignas(8) GridItem {
     int cellMinX = 0, cellMinZ = 0, cellMaxX = -1, cellMaxZ = -1;
     size_t largeSlot = 0;
     bool inGrid = false;
@@ -50,18 +50,23 @@ public:
     }
 
 private:
+    // Two to a cache line.
     struct Entry {
         Vector3 min, max;
-        // The item's first cell: of all the cells a query shares with the item, it is reported in
-        // the one nearest this corner, and so once.
-        int cellX, cellZ;
-        GridItem* item;
-    };
+        // The item, and in its two lowest bits whether this is the copy in the item's first column
+        // (FirstX) and first row (FirstZ) of cells. Of all the cells a query shares with the item,
+        // it is reported in the one nearest that corner, and so once.
+        uintptr_t tagged = 0;
 
-    // A cell's entries: the first `InPlace` in the bucket itself, the rest in `more`.
+        static constexpr uintptr_t FirstX = 1, FirstZ = 2, Tags = FirstX | FirstZ;
+        GridItem* item() const { return reinterpret_cast<GridItem*>(tagged & ~Tags); }
+    };
+    static_assert(alignof(GridItem) > Entry::Tags);
+
+    // A cell's entries: the first `InPlace` in the bucket itself, the rest in `more`. The count and
+    // the first entry share the first cache line, so a cell with one entry costs that line alone.
     struct alignas(64) Bucket {
-        static constexpr uint32_t InPlace = 4;
-        // First, so that an empty cell costs one cache line.
+        static constexpr uint32_t InPlace = 5;
         uint32_t count = 0;
         std::vector<Entry> more;
         std::array<Entry, InPlace> first{};
@@ -87,11 +92,25 @@ private:
             if (count > InPlace)
                 for (const Entry& e : more) f(e);
         }
+        // The same a run of side-by-side entries at a time.
+        template <class F> void ForEachRun(F&& f) const {
+            const uint32_t inPlace = count < InPlace ? count : InPlace;
+            if (inPlace > 0) f(first.data(), inPlace);
+            if (count > InPlace) f(more.data(), count - InPlace);
+        }
     };
+
+    // Up to this many entries of a cell are tested before the ones that meet are visited.
+    static constexpr uint32_t Batch = 16;
 
     static bool Meets(const Entry& e, Vector3 min, Vector3 max) {
         return e.min.x <= max.x && e.max.x >= min.x && e.min.y <= max.y && e.max.y >= min.y &&
                e.min.z <= max.z && e.max.z >= min.z;
+    }
+    // Meets without a branch per axis.
+    static bool MeetsFlat(const Entry& e, Vector3 min, Vector3 max) {
+        return (e.min.x <= max.x) & (e.max.x >= min.x) & (e.min.y <= max.y) & (e.max.y >= min.y) &
+               (e.min.z <= max.z) & (e.max.z >= min.z);
     }
     static float Outside(float v, float lo, float hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0f); }
     static float BoxDistanceSq(const Entry& e, Vector3 c) {
@@ -105,6 +124,10 @@ private:
     }
     // The cells a box covers; false for boxes too wide (or not finite) for the grid.
     static bool Cells(Vector3 min, Vector3 max, int& x0, int& z0, int& x1, int& z1, int maxPerAxis);
+    // The widest query, in cells per axis, walked cell by cell. Within it an entry met in a bucket
+    // always stands for the cell being walked, never for one a wrap away (an item spans at most
+    // MaxCellsPerAxis), which is what the first-column and first-row tags rely on.
+    static constexpr int MaxWalkedCells = Wrap - MaxCellsPerAxis;
     static Entry* Find(Bucket& bucket, const GridItem& item);
     // Calls visit(item) once for every item whose box meets [min, max] and that `keep` keeps.
     template <class K, class F> void Walk(Vector3 min, Vector3 max, K&& keep, F&& visit);
@@ -115,26 +138,40 @@ private:
 
 template <class K, class F> void ProxyGrid::Walk(Vector3 min, Vector3 max, K&& keep, F&& visit) {
     int x0, z0, x1, z1;
-    if (Cells(min, max, x0, z0, x1, z1, Wrap)) {
+    if (Cells(min, max, x0, z0, x1, z1, MaxWalkedCells)) {
+        // Which of a crowded cell's entries meet the box is a coin toss for the branch predictor: they
+        // are tested without a branch each, and only the few that meet go on to `keep` and `visit`.
+        std::array<const Entry*, Batch> met;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                _buckets[BucketOf(x, z)].ForEach([&](const Entry& e) {
-                    if (Meets(e, min, max) && x == std::max(e.cellX, x0) && z == std::max(e.cellZ, z0) &&
-                        keep(e))
-                        visit(e.item);
+                _buckets[BucketOf(x, z)].ForEachRun([&](const Entry* run, uint32_t n) {
+                    for (uint32_t start = 0; start < n; start += Batch) {
+                        const uint32_t end = std::min(n, start + Batch);
+                        uint32_t found = 0;
+                        // In the query's first column every copy counts, else only the item's own first.
+                        const uintptr_t need = (x == x0 ? 0 : Entry::FirstX) | (z == z0 ? 0 : Entry::FirstZ);
+                        for (uint32_t i = start; i < end; ++i) {
+                            const Entry& e = run[i];
+                            met[found] = &e;
+                            found += static_cast<uint32_t>(MeetsFlat(e, min, max) & ((e.tagged & need) == need));
+                        }
+                        for (uint32_t i = 0; i < found; ++i) {
+                            if (keep(*met[i])) visit(met[i]->item());
+                        }
+                    }
                 });
             }
         }
     } else {
-        // Wider than the grid wraps: every bucket once, each item in the bucket of its first cell.
+        // Wider than that: every bucket once, each item in the bucket of its first cell.
         for (size_t b = 0; b < _buckets.size(); ++b) {
             _buckets[b].ForEach([&](const Entry& e) {
-                if (BucketOf(e.cellX, e.cellZ) == b && Meets(e, min, max) && keep(e)) visit(e.item);
+                if ((e.tagged & Entry::Tags) == Entry::Tags && Meets(e, min, max) && keep(e)) visit(e.item());
             });
         }
     }
     for (const Entry& e : _large) {
-        if (Meets(e, min, max) && keep(e)) visit(e.item);
+        if (Meets(e, min, max) && keep(e)) visit(e.item());
     }
 }
 

@@ -129,11 +129,20 @@ void World::Disable(Component* c) {
 
 void World::RefreshSubtree(GameObject* object) {
     if (!object->IsAlive()) return;
-    std::vector<Component*> list;
-    for (auto& c : object->_components) list.push_back(c.get());
-    for (Component* c : list) RefreshComponent(c);
-    std::vector<Transform*> children = object->_transform->_children;
-    for (Transform* child : children) RefreshSubtree(&child->gameObject());
+    // Pooled objects come and go every frame: the copies of the lists walked here live on stacks
+    // kept for the thread, a nested refresh's above its caller's, instead of in new vectors.
+    thread_local std::vector<Component*> components;
+    thread_local std::vector<Transform*> children;
+    const size_t firstComponent = components.size();
+    for (auto& c : object->_components) components.push_back(c.get());
+    const size_t endComponent = components.size();
+    for (size_t i = firstComponent; i < endComponent; ++i) RefreshComponent(components[i]);
+    components.resize(firstComponent);
+    const size_t firstChild = children.size();
+    children.insert(children.end(), object->_transform->_children.begin(), object->_transform->_children.end());
+    const size_t endChild = children.size();
+    for (size_t i = firstChild; i < endChild; ++i) RefreshSubtree(&children[i]->gameObject());
+    children.resize(firstChild);
 }
 
 void World::WakeObjects(const std::vector<GameObject*>& objects) {

@@ -83,6 +83,28 @@ TEST_F(BodyTest, KinematicBodyPushesADynamicOne) {
     EXPECT_GT(ball->transform().position().x - pusher->transform().position().x, 0.9f);
 }
 
+TEST_F(BodyTest, KinematicBodyMovedWhileNothingIsDynamicPushesTheFirstDynamicBody) {
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* pusher = Box("pusher", {-6, 0.5f, 0}, {1, 1, 1});
+    auto* push = pusher->gameObject().AddComponent<Rigidbody>();
+    push->SetIsKinematic(true);
+    for (int i = 0; i < 80; ++i) {
+        push->MovePosition(push->position() + Vector3(0.05f, 0, 0));
+        w.Step();
+    }
+    EXPECT_NEAR(pusher->transform().position().x, -2, 1e-4);
+    EXPECT_NEAR(push->velocity().x, 2.5f, 1e-3);
+    // Dropped right in front of where the pusher stands now, far from where it started.
+    auto* ball = Sphere("ball", {-1.0f, 0.5f, 0}, 0.5f);
+    ball->gameObject().AddComponent<Rigidbody>();
+    for (int i = 0; i < 50; ++i) {
+        push->MovePosition(push->position() + Vector3(0.05f, 0, 0));
+        w.Step();
+    }
+    EXPECT_GT(ball->transform().position().x, 0.9f);
+    EXPECT_GT(ball->transform().position().x - pusher->transform().position().x, 0.9f);
+}
+
 TEST_F(BodyTest, SwitchingKinematicAndTeleporting) {
     Box("ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* ball = Sphere("ball", {0, 3, 0}, 0.5f);

@@ -67,6 +67,20 @@ TEST_F(TriggerTest, DeactivationSendsNoExitAndReactivationEntersAgain) {
     EXPECT_EQ(Walk(0, 1), (Events{"Enter zone<-walker", "Enter walker<-zone"}));
 }
 
+// Nothing dynamic here: the broadphase's boxes of moved colliders lag behind, and triggers must not.
+TEST_F(TriggerTest, ZoneMovedByItsTransformMeetsAStillBodyInTheNextStep) {
+    SetUpZoneAndWalker(6.0f);
+    EXPECT_EQ(Walk(0, 2), Events{});
+    zone->transform().SetPosition({4.6f, 0, 0});
+    EXPECT_EQ(Walk(0, 1), (Events{"Enter zone<-walker", "Enter walker<-zone"}));
+    zone->transform().SetPosition({10, 0, 0});
+    EXPECT_EQ(Walk(0, 1), (Events{"Exit zone<-walker", "Exit walker<-zone"}));
+    // Back by a move and a resize on one step: the zone's new size counts at once.
+    zone->transform().SetPosition({8.2f, 0, 0});
+    zone->size = Vector3(2, 2, 2) * 2.0f;
+    EXPECT_EQ(Walk(0, 1), (Events{"Enter zone<-walker", "Enter walker<-zone"}));
+}
+
 TEST_F(TriggerTest, OnlyActiveEnabledComponentsAreCalled) {
     SetUpZoneAndWalker(0.0f);
     walker->gameObject().GetComponent<TriggerLog>()->SetEnabled(false);

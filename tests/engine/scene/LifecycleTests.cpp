@@ -51,6 +51,16 @@ public:
     bool spawned = false;
 };
 
+// Activates another object from its own activation.
+class Activator : public Component {
+public:
+    void OnEnable() override {
+        trace.push_back("activate");
+        if (target) target->SetActive(true);
+    }
+    GameObject* target = nullptr;
+};
+
 class Thrower : public Component {
 public:
     void Update() override { throw std::runtime_error("boom in update"); }
@@ -121,6 +131,27 @@ TEST_F(LifecycleTest, InactiveParentKeepsChildrenAsleepUntilActivated) {
     trace.clear();
     w.Step();
     EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(LifecycleTest, ActivationStartedFromAnOnEnableFinishesBeforeTheOuterOneGoesOn) {
+    auto inactive = [&](const std::string& name, const std::string& tag, GameObject* parent) {
+        GameObject* o = w.world.CreateGameObject(name);
+        if (parent) o->transform().SetParent(&parent->transform());
+        else o->SetActive(false);
+        o->AddComponent<Recorder>()->tag = tag;
+        return o;
+    };
+    GameObject* outer = inactive("outer", "a1", nullptr);
+    auto* activator = outer->AddComponent<Activator>();
+    outer->AddComponent<Recorder>()->tag = "a2";
+    inactive("outerChild", "ac", outer);
+    GameObject* inner = inactive("inner", "b", nullptr);
+    inactive("innerChild", "bc", inner);
+    activator->target = inner;
+    outer->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a1.Awake", "a1.OnEnable", "activate", "b.Awake", "b.OnEnable",
+                                               "bc.Awake", "bc.OnEnable", "a2.Awake", "a2.OnEnable", "ac.Awake",
+                                               "ac.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, AComponentWhoseObjectWasNeverActiveGetsNoOnDestroy) {
