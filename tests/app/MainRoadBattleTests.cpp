@@ -103,9 +103,10 @@ TEST_F(MainRoadBattle, ClaimsTheFirstObjectivesInListOrderFromTheCardAndClosesTh
         << afterFirst->inventory.dump();
 }
 
-TEST_F(MainRoadBattle, CarriesAFreeChickenIntoTheCauldronCollectsTheBonesAndStocksTheChickenFarm) {
+TEST_F(MainRoadBattle, CarriesAFreeChickenIntoTheCauldronCollectsTheBonesAndLeavesBothFarmsStocked) {
     ASSERT_EQ(first->exitCode, 0) << first->output;
     EXPECT_GE(afterFirst->inventory.value("bone", 0), 8) << afterFirst->inventory.dump();
+    EXPECT_GE(StoredUnits(afterFirst->base, "3001"), 1) << afterFirst->base.dump();
     EXPECT_GE(StoredUnits(afterFirst->base, "3021"), 1) << afterFirst->base.dump();
     ASSERT_EQ(second->exitCode, 0) << second->output;
     EXPECT_GE(StoredUnits(afterSecond->base, "3021"), StoredUnits(afterFirst->base, "3021")) << afterSecond->base.dump();
