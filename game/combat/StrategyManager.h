@@ -51,6 +51,9 @@ public:
     void SetOrders(int32_t team, Orders orders);
 
     ScenarioPlayer* GetScenarioPlayer() const { return _scenarioPlayer.get(); }
+    // The developer menu's "Scenario Active" switch.
+    void DebugToggleScenarioActive(bool active) { _receiveUpdate = active; }
+    bool ReceivesUpdate() const { return _receiveUpdate; }
 
 private:
     void OnGameLoaded();

@@ -13,6 +13,7 @@
 #include "game/combat/InstanceInventory.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/PlayerCharacterUnit.h"
+#include "game/combat/StrategyManager.h"
 #include "game/base/character/Player.h"
 #include "game/combat/Unit.h"
 #include "game/combat/TowerUnit.h"
@@ -206,6 +207,7 @@ void DebuggerCombat::CreateDebugUI() {
     });
     ui->CreateToggle("Scenario Active", scenarioActive, [](bool) {
         scenarioActive = !scenarioActive;
+        if (The::Strategy) The::Strategy->DebugToggleScenarioActive(scenarioActive);
     });
     CreateTeamRows(0);
     ui->CreateButton("START BATTLE", kCyan, [] {

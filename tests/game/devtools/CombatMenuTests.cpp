@@ -10,6 +10,7 @@
 #include "engine/ui/RegisterUIComponents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/combat/StrategyManager.h"
 #include "game/devtools/DebugUI.h"
 #include "game/devtools/DebuggerCombat.h"
 #include "game/devtools/RegisterDevtoolsComponents.h"
@@ -154,10 +155,17 @@ TEST(CombatMenuRows, TeamCountPanelsCreateZeroEntriesAndCountWithoutLimits) {
 
 TEST(CombatMenuRows, TheSwitchRowsSetTheirSwitches) {
     CombatMenu menu(1, 1);
+    auto* strategy = menu.run.world.CreateGameObject("Strategy")->AddComponent<StrategyManager>();
+    The::Strategy = strategy;
     menu.Row("No Ads")->GetComponent<Engine::Toggle>()->SetIsOn(true);
     EXPECT_TRUE(Debugger::noAds);
     menu.Row("Scenario Active")->GetComponent<Engine::Toggle>()->SetIsOn(false);
     EXPECT_FALSE(DebuggerCombat::scenarioActive);
+    EXPECT_FALSE(strategy->ReceivesUpdate());
+    menu.Row("Scenario Active")->GetComponent<Engine::Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(DebuggerCombat::scenarioActive);
+    EXPECT_TRUE(strategy->ReceivesUpdate());
+    The::Strategy = nullptr;
 }
 
 }  // namespace
