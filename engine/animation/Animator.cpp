@@ -3,6 +3,7 @@
 #include "engine/animation/BehaviourRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,32 @@ void Animator::RegisterFields(TypeBinding<Animator>& b) {
     b.Field("states", &Animator::states);
     b.Field("transitions", &Animator::transitions);
     b.Field("speed", &Animator::speed);
+    b.Field("stateEvents", [](Animator& animator, const nlohmann::json& v, LoadContext& ctx) {
+        if (!v.is_object()) ctx.Fail("expected an object of state name -> [ { \"time\", \"functionName\" } ]");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string state = it.key();
+            LoadContext::Scope stateScope(ctx, state);
+            if (!it->is_array()) ctx.Fail("expected an array of events");
+            std::vector<AnimatorStateEvent>& events = animator.stateEvents[state];
+            for (size_t i = 0; i < it->size(); ++i) {
+                LoadContext::Scope scope(ctx, i);
+                const nlohmann::json& entry = (*it)[i];
+                if (!entry.is_object()) ctx.Fail("expected { \"time\", \"functionName\" }");
+                AnimatorStateEvent event;
+                ReadMember(entry, "time", event.time, ctx, true);
+                ReadMember(entry, "functionName", event.functionName, ctx, true);
+                ReadMember(entry, "intParameter", event.intParameter, ctx);
+                ReadMember(entry, "floatParameter", event.floatParameter, ctx);
+                ReadMember(entry, "stringParameter", event.stringParameter, ctx);
+                if (!(event.time >= 0.0f)) ctx.Fail("an event's time must be 0 or more");
+                if (event.functionName.empty()) ctx.Fail("an event needs a functionName");
+                events.push_back(std::move(event));
+            }
+            ctx.Defer([&animator, state, &ctx] {
+                if (!animator.HasStateOrMachine(state)) ctx.Fail("unknown animator state \"" + state + "\"");
+            });
+        }
+    });
     b.Field("behaviours", [](Animator& animator, const nlohmann::json& v, LoadContext& ctx) {
         if (!v.is_array()) ctx.Fail("expected an array of { \"state\", \"type\", \"fields\" }");
         for (size_t i = 0; i < v.size(); ++i) {
@@ -207,6 +234,47 @@ void Animator::Update() {
         Enter(target);
         break;
     }
+    // A state's time starts on the update that enters it, so its events at 0 go out with the entry.
+    if (_justEntered) {
+        _justEntered = false;
+    } else if (!_current.empty()) {
+        _stateTime += Time::deltaTime() * speed;
+    }
+    SendDueEvents();
+}
+
+void Animator::SendDueEvents() {
+    if (_nextEvent >= _eventOrder.size()) return;
+    auto found = stateEvents.find(_current);
+    if (found == stateEvents.end()) return;
+    const unsigned entry = _entries;
+    while (_nextEvent < _eventOrder.size() && _eventOrder[_nextEvent] < found->second.size()) {
+        const AnimatorStateEvent& due = found->second[_eventOrder[_nextEvent]];
+        if (due.time > _stateTime) break;
+        ++_nextEvent;
+        AnimationEvent event;
+        event.functionName = due.functionName;
+        event.intParameter = due.intParameter;
+        event.floatParameter = due.floatParameter;
+        event.stringParameter = due.stringParameter;
+        FireEvent(event);
+        // A receiver that changed the state started the new state's own time line.
+        if (_entries != entry) return;
+    }
+}
+
+void Animator::BeginTimeLine() {
+    ++_entries;
+    _stateTime = 0.0f;
+    _justEntered = true;
+    _nextEvent = 0;
+    _eventOrder.clear();
+    auto found = stateEvents.find(_current);
+    if (found == stateEvents.end()) return;
+    const std::vector<AnimatorStateEvent>& events = found->second;
+    for (size_t i = 0; i < events.size(); ++i) _eventOrder.push_back(i);
+    std::stable_sort(_eventOrder.begin(), _eventOrder.end(),
+                     [&events](size_t a, size_t b) { return events[a].time < events[b].time; });
 }
 
 void Animator::Enter(const std::string& stateName) {
@@ -218,6 +286,7 @@ void Animator::Enter(const std::string& stateName) {
         std::string previous = _current;
         _current = _pendingEntries[i];
         _stateHistory.push_back(_current);
+        BeginTimeLine();
         Notify(previous, _current);
     }
     _pendingEntries.clear();

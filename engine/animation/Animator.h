@@ -24,17 +24,29 @@ struct AnimatorCall {
     bool boolValue = false;
 };
 
+// An animation event placed on a state's time line: sent once each time the state's play time reaches
+// `time` (seconds, scaled by the animator's `speed`).
+struct AnimatorStateEvent {
+    float time = 0.0f;
+    std::string functionName;
+    int intParameter = 0;
+    float floatParameter = 0.0f;
+    std::string stringParameter;
+};
+
 // Holds animator parameters and a named-state machine without any skinning. Parameters are made on
 // first use; names and their StringToHash ids address the same parameter. States come from content:
 // `states` lists their names (the first is the default, entered on the first update after the
 // animator is enabled) and `transitions` maps a trigger to the state it leads to; a set trigger is
-// consumed by its transition on the animator's next update.
+// consumed by its transition on the animator's next update. `stateEvents` gives states their event
+// time lines; play time starts at 0 on the update that enters the state, where events at 0 are sent.
 class Animator : public Component {
 public:
     enum class ParameterType { Float, Int, Bool, Trigger };
 
     std::vector<std::string> states;
     std::map<std::string, std::string> transitions; // trigger name -> state name
+    std::map<std::string, std::vector<AnimatorStateEvent>> stateEvents; // state name -> its events
     float speed = 1.0f;
 
     static void RegisterFields(TypeBinding<Animator>& b);
@@ -66,6 +78,8 @@ public:
     bool Play(const std::string& stateName);
     bool CrossFade(const std::string& stateName, float transitionDuration);
     const std::string& currentState() const { return _current; }
+    // Seconds the current state has played, scaled by `speed`.
+    float stateTime() const { return _stateTime; }
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex = 0) const;
 
     // True when a state is named so, or sits inside a sub-state machine of that dotted name.
@@ -96,6 +110,8 @@ private:
     void Record(AnimatorCall::Kind kind, int id, const std::string& name, float f, int i, bool b);
     void Enter(const std::string& stateName);
     void Notify(const std::string& previous, const std::string& next);
+    void BeginTimeLine();
+    void SendDueEvents();
 
     std::unordered_map<int, Parameter> _parameters;
     std::unordered_map<int, std::string> _names;
@@ -104,6 +120,11 @@ private:
     std::vector<std::string> _stateHistory;
     std::vector<std::string> _pendingEntries;
     std::string _current;
+    std::vector<size_t> _eventOrder; // the current state's events by time
+    size_t _nextEvent = 0;
+    float _stateTime = 0.0f;
+    unsigned _entries = 0;
+    bool _justEntered = false;
     bool _enterDefault = false;
     bool _notifying = false;
 };
