@@ -123,6 +123,57 @@ TEST_F(PointersRoad, ANewGameRunsWithoutErrorsAndEveryPointerOffFollowsItsOn) {
     ExpectInsideTheRectangle(ShownPointers(dump));
 }
 
+// The trace of the first "Pointers: " line at or after from, or empty when there is none.
+std::string PointerTraceFrom(const std::vector<std::string>& lines, size_t from, size_t* at) {
+    for (size_t i = from; i < lines.size(); ++i) {
+        const size_t found = lines[i].find("Pointers: ");
+        if (found == std::string::npos) continue;
+        *at = i;
+        return lines[i].substr(found + 10);
+    }
+    *at = lines.size();
+    return {};
+}
+
+size_t LineWith(const std::vector<std::string>& lines, const std::string& text, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+TEST_F(PointersRoad, ANewGamePointsAtTheFirstTreeLetsGoWhenTheWoodIsInAndPointsOnAtTheNextTarget) {
+    const RunResult run = Run();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = Lines(run.output);
+
+    const size_t started = LineWith(lines, "Objectives: started gather_wood_1");
+    ASSERT_LT(started, lines.size()) << run.output;
+    size_t firstOn = 0;
+    EXPECT_EQ(PointerTraceFrom(lines, started, &firstOn), "on Tree") << run.output;
+
+    // The pointer's last word before the objective completes lets the tree go, and nothing comes on
+    // again until another objective starts.
+    const size_t completed = LineWith(lines, "Objectives: completed gather_wood_1", started);
+    ASSERT_LT(completed, lines.size()) << run.output;
+    std::string lastBefore;
+    for (size_t i = firstOn; i < completed; ++i) {
+        const size_t found = lines[i].find("Pointers: ");
+        if (found != std::string::npos) lastBefore = lines[i].substr(found + 10);
+    }
+    EXPECT_EQ(lastBefore, "off Tree") << run.output;
+
+    size_t nextOn = 0;
+    const std::string next = PointerTraceFrom(lines, completed, &nextOn);
+    ASSERT_TRUE(next.starts_with("on ")) << next;
+    EXPECT_NE(next, "on Tree");
+    const size_t nextStarted = LineWith(lines, "Objectives: started ", completed);
+    EXPECT_LT(nextStarted, nextOn) << "the next target comes on for a later objective";
+
+    const std::vector<Widget> shown = ShownPointers(dump);
+    EXPECT_FALSE(shown.empty()) << "the next target's pointer is still shown at the end";
+    ExpectInsideTheRectangle(shown);
+}
+
 TEST_F(PointersRoad, TheFieldObjectivesPointerComesOnForTheFieldAndStaysInsideTheRectangle) {
     StorePlayer(R"({"completedObjectives":["gather_wood_1"],"level":1})");
     const RunResult run = Run();
