@@ -68,6 +68,8 @@ TEST_F(BaseAreasRun, BuysTheAreaRecruitsTheBarracksAndGivesControlsBackAfterTheS
     const size_t last = run.output.rfind("Controls: controls o");
     EXPECT_EQ(run.output.compare(last, 21, "Controls: controls on"), 0) << "the cinematic gives them back";
     EXPECT_GT(last, shrineBuilt);
+    // The creature's emerge calls its loot thrower; a call nobody takes is a broken scene.
+    EXPECT_EQ(run.output.find("has no receiver"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -187,5 +187,32 @@ TEST_F(KrakenShrineTest, EachThrowCastsHalfOfEveryRewardAboveOneAsSingleStacks) 
     EXPECT_EQ(recorder.claims.size(), 4u);
 }
 
+TEST_F(KrakenShrineTest, TheEmergeAnimationThrowsTheRewardsFromBothTentaclesDuringTheCinematic) {
+    animator->states = {"Submerged", "Emerge", "Idle"};
+    animator->transitions = {{"Emerge", "Emerge"}, {"IsActive", "Idle"}};
+    animator->stateEvents["Emerge"] = {{2.0f, "ThrowLoot", 0, 0.0f, ""}, {3.0f, "ThrowLoot", 1, 0.0f, ""}};
+    auto* thrower = kraken->gameObject().AddComponent<KrakenLootThrower>();
+    thrower->throwFrom = &kraken->transform();
+    thrower->SetRewards({{Resource::Type::Pumpkin, 5}});
+    ClaimRecorder recorder;
+    base.manager->Init();
+    shrine->LevelUp();
+
+    // "Emerge" is set in frame 28 and entered by the animator in frame 29; its 2 s and 3 s are 16
+    // and 24 frames later, both inside the cinematic that ends in frame 91.
+    std::vector<int> claimedAt;
+    for (int frame = 1; frame <= 100; ++frame) {
+        const size_t before = recorder.claims.size();
+        base.w.Step(1);
+        if (recorder.claims.size() != before) claimedAt.push_back(frame);
+        if (frame == 29) {
+            EXPECT_EQ(animator->currentState(), "Emerge");
+        }
+    }
+    EXPECT_EQ(claimedAt, (std::vector<int>{45, 53}));
+    EXPECT_EQ(recorder.claims.size(), 4u) << "two single pumpkins per tentacle";
+    EXPECT_FALSE(base.w.log->Contains("has no receiver"));
+}
+
 } // namespace
 } // namespace BuildingTests
