@@ -17,16 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::RunGameProcess;
+using TestSupport::ReadText;
 using TestSupport::RunResult;
 
 const std::string kDemoScript = std::string(BONEHOLD_CONTENT) + "/demo/main_road.jsonl";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The packaged configuration document, found by its name in the content's resources.
 fs::path PackagedConfig() {

@@ -17,14 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::RunGameProcess;
+using TestSupport::ReadText;
 using TestSupport::RunResult;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Recorded {
     std::string name;

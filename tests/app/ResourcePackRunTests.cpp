@@ -17,17 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::RunGameProcess;
+using TestSupport::ReadText;
 using TestSupport::RunResult;
 
 const fs::path kScript = fs::path(BONEHOLD_CONTENT) / "demo" / "resource_pack.jsonl";
 const char* kButtonPath = "Base/GoldPack/Visual/ResourcePackAd/Button";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<nlohmann::json> ReadLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
