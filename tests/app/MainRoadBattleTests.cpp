@@ -147,6 +147,37 @@ TEST_F(MainRoadBattle, RecruitsAFullArmyAtTheBarracksBeforeTheGateOpensTheBattle
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
+int BuiltLevel(const nlohmann::json& base, const char* index) {
+    if (!base.contains("buildingMap") || !base["buildingMap"].contains(index)) return 0;
+    return base["buildingMap"][index].value("lvl", 0);
+}
+
+TEST_F(MainRoadBattle, BackFromTheBattleItGathersBuysTheMilitaryAreaAndBuildsTheSpearmenBarracksAndTheShrine) {
+    ASSERT_EQ(first->exitCode, 0) << first->output;
+    EXPECT_GE(BuiltLevel(afterFirst->base, "401"), 1) << afterFirst->base.dump();
+    EXPECT_GE(BuiltLevel(afterFirst->base, "500"), 1) << afterFirst->base.dump();
+    EXPECT_GE(BuiltLevel(afterFirst->base, "2"), 1) << afterFirst->base.dump();
+    const std::string& log = first->output;
+    const size_t claim = log.find("Objectives: claimed win_battles_1");
+    ASSERT_NE(claim, std::string::npos) << log;
+    EXPECT_NE(log.find("Recruiting: Recruited pikeman", claim), std::string::npos) << log;
+}
+
+TEST_F(MainRoadBattle, TheShrinesCinematicTakesTheControlsAndGivesThemBackForTheWalkOn) {
+    ASSERT_EQ(first->exitCode, 0) << first->output;
+    const std::string& log = first->output;
+    const size_t claim = log.find("Objectives: claimed win_battles_1");
+    ASSERT_NE(claim, std::string::npos) << log;
+    const size_t off = log.rfind("Controls: controls off");
+    ASSERT_NE(off, std::string::npos) << log;
+    EXPECT_GT(off, claim) << "the cinematic after the claim takes the controls";
+    const size_t last = log.rfind("Controls: controls o");
+    EXPECT_GT(last, off);
+    EXPECT_EQ(log.compare(last, 21, "Controls: controls on"), 0) << log.substr(last, 40);
+    // The creature's emerge calls its loot thrower; a call nobody takes is a broken scene.
+    EXPECT_EQ(log.find("has no receiver"), std::string::npos) << log;
+}
+
 TEST_F(MainRoadBattle, TheNextRunKeepsTheClaimsAndPaysNothingTwice) {
     ASSERT_EQ(first->exitCode, 0) << first->output;
     ASSERT_EQ(second->exitCode, 0) << second->output;
