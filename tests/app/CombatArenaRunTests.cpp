@@ -13,6 +13,7 @@
 #include "game/foundation/core/The.h"
 #include "game/foundation/scenes/CoreSceneManager.h"
 #include "tests/app/GameProcess.h"
+#include "tests/app/InProcessScene.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <filesystem>
@@ -66,27 +67,7 @@ TEST_F(CombatArenaRun, AnUnknownSceneCannotStart) {
 }
 
 // The arena in-process: a unit made by the level controller joins the roster and is ticked by it.
-class CombatArenaScene : public ::testing::Test {
-protected:
-    CombatArenaScene() {
-        Reset();
-        w.world.SetContentDirectory(BONEHOLD_CONTENT);
-        RegisterGameTypes(w.world);
-    }
-    ~CombatArenaScene() override {
-        w.world.DestroySceneObjects();
-        Reset();
-    }
-    static void Reset() {
-        The::ResetForTests();
-        GameEvents::ResetForTests();
-        GameTime::ResetForTests();
-        PoolManager::ResetForTests();
-        CoreSceneManager::ResetForTests();
-        CombatInstance::ResetForTests();
-    }
-    TestSupport::HeadlessWorld w;
-};
+class CombatArenaScene : public TestSupport::InProcessScene {};
 
 TEST_F(CombatArenaScene, AUnitMadeByTheLevelControllerJoinsTheRoster) {
     auto loaded = w.world.scenes().LoadSceneNow("CombatArena");

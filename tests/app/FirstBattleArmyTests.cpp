@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/ComponentTypes.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -12,44 +11,22 @@
 #include "game/combat/CombatInitiator.h"
 #include "game/combat/CombatInstance.h"
 #include "game/combat/Level.h"
-#include "game/foundation/core/GameEvents.h"
-#include "game/foundation/core/GameTime.h"
-#include "game/foundation/core/PoolManager.h"
 #include "game/foundation/core/The.h"
-#include "game/foundation/save/SaveController.h"
-#include "game/foundation/scenes/CoreSceneManager.h"
-#include "tests/support/HeadlessWorld.h"
+#include "tests/app/InProcessScene.h"
 
 namespace {
 
 // The battle scene as shipped, entered for the first battle with the army the first barracks level
 // recruits: three skeletons.
-class FirstBattleArmy : public ::testing::Test {
+class FirstBattleArmy : public TestSupport::InProcessScene {
 protected:
     FirstBattleArmy() {
-        Reset();
-        w.world.SetContentDirectory(BONEHOLD_CONTENT);
-        RegisterGameTypes(w.world);
         // The load's worker step resumes in the next frame and draws are seeded: the same battle every run.
         Engine::WorkerSettings::resumeInNextFrame = true;
         Engine::Random::InitState(1);
         CombatInstance::AddToArmy("skeleton", 3);
     }
-    ~FirstBattleArmy() override {
-        w.world.DestroySceneObjects();
-        Engine::WorkerSettings::resumeInNextFrame = false;
-        Reset();
-    }
-    static void Reset() {
-        The::ResetForTests();
-        GameEvents::ResetForTests();
-        GameTime::ResetForTests();
-        PoolManager::ResetForTests();
-        CoreSceneManager::ResetForTests();
-        CombatInstance::ResetForTests();
-        SaveController::ResetForTests();
-    }
-    TestSupport::HeadlessWorld w;
+    ~FirstBattleArmy() override { Engine::WorkerSettings::resumeInNextFrame = false; }
 };
 
 TEST_F(FirstBattleArmy, ThreeSkeletonsAloneTakeTheFirstLevel) {
