@@ -53,7 +53,7 @@ Engine::Routine HalvaneAttribution::SendAttributionRoutine(Engine::Ref<HalvaneAt
 }
 
 Engine::Routine HalvaneAttribution::TryToGetAttribution() {
-    const int tryCount = 0;
+    int tryCount = 0;
     co_await Engine::WaitForSecondsRealtime(AttributionDelaySeconds);
     Engine::AttributionSdk::GetAttribution([tryCount](const std::optional<Engine::AttributionSdk::Attribution>& a) {
         if (!a) {
